@@ -1,0 +1,75 @@
+#include "app/main_menu.h"
+
+#include <cstring>
+
+#include "app/menu_texts.h"
+#include "screen/choice_input.h"
+#include "screen/launch_mode.h"
+#include "screen/mouse.h"
+#include "screen/screen_scheme.h"
+#include "screen/text_output.h"
+
+namespace app {
+namespace {
+
+constexpr int entry_count = 12;
+constexpr int first_entry_row = 5;
+constexpr int bracket_column = 20;
+constexpr int label_column = 25;
+constexpr int prompt_row = 20;
+constexpr int quit_choice = 12;
+constexpr int keyword_search_choice = 1;
+
+// The menu's hot zones, filled again on every pass: the pager and the message box
+// point the HotZoneTable at zones of their own while they run.
+uint8_t zone_rows[entry_count];
+uint8_t zone_left_columns[entry_count];
+uint8_t zone_right_columns[entry_count];
+
+const char* label_of(int entry) {
+    if (entry == entry_count - 1 && screen::launch_mode.controlled == 0) return menu_text(13);
+    return menu_text(entry);
+}
+
+void draw_menu(uint16_t dim_attr) {
+    const uint16_t text_attr = screen::screen_scheme.text_attr;
+    const uint16_t bar_attr = screen::screen_scheme.bar_attr;
+    screen::hide_mouse();
+    screen::fill_rect(1, 1, 80, 1, bar_attr / 16);
+    screen::write_text_attr(25, 1, bar_attr, "Quentara   ---   HELP");
+    screen::fill_rect(1, 2, 80, 25, dim_attr / 16);
+    for (int i = 0; i < entry_count; ++i) {
+        const int row = first_entry_row + i;
+        const char* label = label_of(i);
+        screen::write_text_attr(bracket_column, row, dim_attr, "( )");
+        screen::put_cell(bracket_column + 1, row, static_cast<uint8_t>('A' + i),
+                         static_cast<uint8_t>(text_attr));
+        // The two companion products stand out in the brighter attribute.
+        const bool companion = i == 9 || i == 10;
+        screen::write_text_attr(label_column, row, companion ? text_attr : dim_attr, label);
+        zone_rows[i] = static_cast<uint8_t>(row);
+        zone_left_columns[i] = bracket_column;
+        zone_right_columns[i] = static_cast<uint8_t>(label_column - 1 + std::strlen(label));
+    }
+    // The cursor is left just behind the prompt, where it stands while the menu waits.
+    screen::write_text_attr(bracket_column, prompt_row, dim_attr, menu_text(12));
+}
+
+}  // namespace
+
+void run_main_menu() {
+    const uint16_t dim_attr = static_cast<uint16_t>(screen::screen_scheme.text_attr - 8);
+    for (;;) {
+        draw_menu(dim_attr);
+        screen::hot_zone_table = {zone_rows, zone_right_columns, zone_left_columns};
+        screen::flush_input();
+        screen::show_mouse();
+        const int16_t choice = screen::get_choice("abcdefghijkl", 0, 1);
+        if (choice == 0 || choice == quit_choice) return;
+        // Topics open in the pager once the help document can be shown; until then
+        // the menu simply comes back.
+        (void)keyword_search_choice;
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,15 @@
+#pragma once
+// The main menu's texts and the byte offset in the help document of each topic.
+#include <cstdint>
+
+namespace app {
+
+constexpr int menu_text_count = 14;
+// The constant text of the MenuTable at index 0..13.
+const char* menu_text(int index);
+
+constexpr int topic_count = 10;
+// Byte offsets into QNT50.DOC of the topics of entries B..K, in that order.
+extern const uint16_t TopicTable[topic_count];
+
+}  // namespace app

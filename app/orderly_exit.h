@@ -1,0 +1,15 @@
+#pragma once
+#include <cstdint>
+
+namespace app {
+
+// Set by start-up just before the display is set up, never cleared: from then on
+// the exit clears the screen it leaves.
+extern uint8_t screen_ready;
+
+// The one orderly end of the program, callable at any moment: normal cursor, mouse
+// hidden and, on a direct launch, the screen cleared and blinking back on. Exit
+// code 0. Never returns.
+[[noreturn]] void orderly_exit();
+
+}  // namespace app

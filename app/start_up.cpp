@@ -1,0 +1,48 @@
+#include "app/start_up.h"
+
+#include <cstring>
+
+#include "app/orderly_exit.h"
+#include "pc/console.h"
+#include "pc/dos.h"
+#include "screen/display_setup.h"
+#include "screen/launch_mode.h"
+#include "screen/mouse.h"
+
+namespace app {
+namespace {
+
+constexpr uint8_t mouse_interrupt = 0x33;
+
+void read_launch_mode(int argc, char** argv) {
+    screen::launch_mode.controlled = 0;
+    screen::launch_mode.mouse_in_use = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "CTRL", 4) == 0) screen::launch_mode.controlled = 1;
+        if (std::strcmp(argv[i], "MOUSE") == 0) screen::launch_mode.mouse_in_use = 1;
+    }
+}
+
+// A driver whose interrupt vector is set is asked; its answer decides, whatever
+// the command line said.
+void probe_mouse() {
+    uint16_t segment = 0, offset = 0;
+    screen::read_int_vector(mouse_interrupt, segment, offset);
+    if (segment != 0 || offset != 0)
+        screen::launch_mode.mouse_in_use = static_cast<uint8_t>(screen::reset_mouse() & 0xFF);
+}
+
+}  // namespace
+
+void start_up(int argc, char** argv) {
+    pc::dos_set_break_hook(orderly_exit);
+    screen_ready = 1;
+    screen::setup_display();
+    read_launch_mode(argc, argv);
+    if (screen::launch_mode.controlled == 0) {
+        probe_mouse();
+        pc::console_read_key();  // any key; a click does not end the wait
+    }
+}
+
+}  // namespace app

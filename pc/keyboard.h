@@ -1,0 +1,28 @@
+#pragma once
+// The keyboard buffer in PC key codes: a character key is one code 1..255, an
+// extended key (arrows, function keys, Alt combinations) is 0 followed by its scan
+// code. The front end fills it from the terminal; tests fill it directly.
+#include <cstdint>
+
+namespace pc {
+
+void push_key(uint8_t code);
+void push_extended_key(uint8_t scan_code);
+bool keyboard_empty();
+// The next code; 0 when the buffer is empty (callers ask keyboard_empty first).
+uint8_t pop_key();
+
+// Scan codes the program and the front end both speak of.
+namespace scan {
+constexpr uint8_t up = 0x48, down = 0x50, left = 0x4B, right = 0x4D;
+constexpr uint8_t page_up = 0x49, page_down = 0x51, home = 0x47, end = 0x4F;
+constexpr uint8_t insert = 0x52, del = 0x53;
+constexpr uint8_t f1 = 0x3B;  // F1..F10 are 3Bh..44h
+constexpr uint8_t f3 = 0x3D;
+constexpr uint8_t alt_s = 0x1F;
+}  // namespace scan
+
+// The scan code of Alt + a letter (a..z or A..Z), 0 for any other byte.
+uint8_t alt_letter_scan_code(uint8_t letter);
+
+}  // namespace pc

@@ -1,0 +1,26 @@
+#pragma once
+// The PC's text video memory: 80 x 25 cells of one 16-bit word each (character in
+// the low byte, attribute in the high byte), seen at segment B800h on a colour
+// adapter and B000h on a monochrome one. There is one adapter, so both segments
+// reach the same cells.
+#include <cstdint>
+
+namespace pc {
+
+constexpr int screen_columns = 80;
+constexpr int screen_rows = 25;
+constexpr unsigned screen_cells = screen_columns * screen_rows;
+constexpr uint16_t colour_segment = 0xB800;
+constexpr uint16_t mono_segment = 0xB000;
+
+// Store one cell, counted from 0 at the top left. A store past the last cell is
+// dropped: texts may run on past the screen's end, memory must never be overrun.
+void poke_cell(uint16_t segment, unsigned index, uint16_t cell);
+
+// The cell at index, or 0 past the last cell.
+uint16_t peek_cell(uint16_t segment, unsigned index);
+
+// All 2000 cells, row after row, for whoever shows the screen.
+const uint16_t* video_cells();
+
+}  // namespace pc

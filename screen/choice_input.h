@@ -1,0 +1,32 @@
+#pragma once
+// The choice input: waits until the user presses one of the keys of a keys string
+// or clicks inside one of the hot zones, and tells which. Beside it a poll for a
+// key or a click and the flushing of pending input.
+#include <cstdint>
+
+namespace screen {
+
+// Three parallel arrays owned by the caller: entry i is the zone of choice i + 1,
+// row rows[i] from column left_columns[i] to right_columns[i].
+struct HotZoneTable {
+    const uint8_t* rows;
+    const uint8_t* right_columns;
+    const uint8_t* left_columns;
+};
+extern HotZoneTable hot_zone_table;
+
+// 1..n: the choice; 0: Esc or a right click; -1: any key or left click when the
+// keys string is empty. extended 1: only extended keys count, by scan code.
+int16_t get_choice(const char* keys, uint16_t extended, uint16_t show_cursor);
+
+// A waiting key's code; else 13 for a left release; else 27 for a right release;
+// else 0. Never waits.
+int16_t get_key_or_click();
+
+// Drops waiting keys and both buttons' pending releases.
+void flush_input();
+
+// Sleeps until the user acts. For wait loops after a pass that found nothing.
+void wait_for_input();
+
+}  // namespace screen

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Set everything up on a fresh Debian machine, then build and run every test:
+# once plainly and once under AddressSanitizer + UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")"
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+
+tools/setup.sh build
+(cd build && ctest --output-on-failure -j "$(nproc)")
+
+tools/setup.sh build-asan -DQNT_SANITIZE=ON
+(cd build-asan && ctest --output-on-failure -j "$(nproc)")

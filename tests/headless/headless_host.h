@@ -1,0 +1,35 @@
+#pragma once
+// The PC run without a terminal, for tests: keys and mouse releases are pushed
+// straight into the PC, the screen is read from video memory, the end of the
+// process and an endless wait become exceptions that the test catches.
+#include <functional>
+#include <string>
+
+namespace headless {
+
+// Thrown where the process would end.
+struct ProcessEnded {
+    int exit_code;
+};
+// Thrown where the program waits for input and the test has nothing more to give.
+struct InputExhausted {};
+
+// The next time the program waits for input, run this step (in order of adding).
+// A step pushes input, looks at the screen, or both.
+void on_next_wait(std::function<void()> step);
+// Times the program has waited so far.
+int waits();
+
+// Runs the program code; the exit code when it ended the process, or -1 when it
+// returned. InputExhausted passes through.
+int exit_code_of(const std::function<void()>& code);
+
+// What the program wrote to standard output.
+const std::string& standard_output();
+
+// Shortcuts for pushing input.
+void type(const std::string& keys);
+void press_extended(unsigned char scan_code);
+void click(int button, int column, int row);  // the mouse must be installed
+
+}  // namespace headless
