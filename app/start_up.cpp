@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "app/orderly_exit.h"
 #include "pc/console.h"
 #include "pc/dos.h"
 #include "screen/display_setup.h"
 #include "screen/launch_mode.h"
 #include "screen/mouse.h"
+#include "screen/orderly_exit.h"
 
 namespace app {
 namespace {
@@ -35,8 +35,8 @@ void probe_mouse() {
 }  // namespace
 
 void start_up(int argc, char** argv) {
-    pc::dos_set_break_hook(orderly_exit);
-    screen_ready = 1;
+    pc::dos_set_break_hook(screen::orderly_exit);
+    screen::screen_ready = 1;
     screen::setup_display();
     read_launch_mode(argc, argv);
     if (screen::launch_mode.controlled == 0) {

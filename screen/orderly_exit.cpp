@@ -1,4 +1,4 @@
-#include "app/orderly_exit.h"
+#include "screen/orderly_exit.h"
 
 #include "pc/console.h"
 #include "pc/dos.h"
@@ -7,23 +7,23 @@
 #include "screen/mouse.h"
 #include "screen/text_output.h"
 
-namespace app {
+namespace screen {
 
 uint8_t screen_ready = 0;
 
 void orderly_exit() {
     pc::console_set_cursor_shape(pc::CursorShape::normal);
-    screen::hide_mouse();
+    hide_mouse();
     // A controlled launch leaves the screen and the blink setting to the main
     // program that called it.
-    if (screen::launch_mode.controlled == 0) {
+    if (launch_mode.controlled == 0) {
         if (screen_ready) {
-            screen::clear_screen(0);
+            clear_screen(0);
             pc::console_move_cursor(1, 1);
         }
-        screen::set_blink(1);
+        set_blink(1);
     }
     pc::dos_exit(0);
 }
 
-}  // namespace app
+}  // namespace screen

@@ -1,7 +1,11 @@
 #pragma once
+// The one orderly end of the program. It lives at the screen's level, below the
+// application, because the message box and the configuration reader end through
+// it too, and all it touches is the cursor, the mouse, the screen and the blink
+// setting.
 #include <cstdint>
 
-namespace app {
+namespace screen {
 
 // Set by start-up just before the display is set up, never cleared: from then on
 // the exit clears the screen it leaves.
@@ -12,4 +16,4 @@ extern uint8_t screen_ready;
 // code 0. Never returns.
 [[noreturn]] void orderly_exit();
 
-}  // namespace app
+}  // namespace screen

@@ -1,0 +1,42 @@
+#pragma once
+// The one block of 71,680 bytes taken at start-up and never given back. Buffers
+// are placed in it by position, in 16-byte paragraphs, and never released.
+#include <cstdint>
+
+namespace files {
+
+constexpr uint32_t arena_size = 71680;
+constexpr uint16_t paragraph_size = 16;
+constexpr uint16_t scratch_distance = 1024;  // paragraphs from the free one to the scratch one
+
+// Names the byte at paragraph x 16 + offset counted from the arena's base.
+struct ArenaPosition {
+    uint16_t paragraph;
+    uint16_t offset;
+};
+
+struct MemoryArena {
+    uint8_t* base;  // the block's first byte rounded down to a multiple of 16 (see arena_address)
+    uint16_t free_paragraph;
+    uint16_t free_offset;
+    uint16_t end_paragraph;
+    uint16_t scratch_paragraph;
+};
+extern MemoryArena memory_arena;
+
+// Takes the block; without one, "memory allocation error" on standard output and
+// exit code 1, before the screen is touched.
+void arena_allocate();
+// paragraph:offset + count, normalised.
+void position_add(uint16_t& paragraph, uint16_t& offset, uint16_t count);
+// Moves the free position on by count, and the scratch paragraph with it.
+void arena_advance(uint16_t count);
+
+// The address of a position inside the block.
+uint8_t* arena_address(uint16_t paragraph, uint16_t offset);
+// How many bytes of the block lie from paragraph:offset to its end; 0 at or past
+// the end, or before the block's first byte. Whoever places a buffer asks first:
+// nothing may ever be written outside the block.
+uint32_t arena_room(uint16_t paragraph, uint16_t offset);
+
+}  // namespace files
