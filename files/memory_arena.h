@@ -15,8 +15,12 @@ struct ArenaPosition {
     uint16_t offset;
 };
 
+// The base, paragraph 0, is the block's first byte rounded down to a multiple of
+// 16. It is kept as the block's first byte and how far that byte lies past the
+// base: an address before the block is never formed, only positions are.
 struct MemoryArena {
-    uint8_t* base;  // the block's first byte rounded down to a multiple of 16 (see arena_address)
+    uint8_t* block;          // the block's first byte; null until the allocation
+    uint16_t block_offset;   // 0..15: the first byte's offset in paragraph 0
     uint16_t free_paragraph;
     uint16_t free_offset;
     uint16_t end_paragraph;
@@ -32,7 +36,7 @@ void position_add(uint16_t& paragraph, uint16_t& offset, uint16_t count);
 // Moves the free position on by count, and the scratch paragraph with it.
 void arena_advance(uint16_t count);
 
-// The address of a position inside the block.
+// The address of a position inside the block; null for a position outside it.
 uint8_t* arena_address(uint16_t paragraph, uint16_t offset);
 // How many bytes of the block lie from paragraph:offset to its end; 0 at or past
 // the end, or before the block's first byte. Whoever places a buffer asks first:
