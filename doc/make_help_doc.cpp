@@ -1,0 +1,274 @@
+// Builds the help document QNT50.DOC from its UTF-8 sources.
+//
+//   make_help_doc LAYOUT OUTPUT [--report]
+//
+// The layout file names the document's hidden first line and its parts, each
+// with the byte offset at which it must begin (the viewer's topic table is
+// fixed, so the text has to be laid out around it):
+//
+//   header QUENTARA 5.0 help document
+//   0      intro.txt
+//   9306   main_features.txt   Main features
+//
+// Source paths are relative to the layout file. The part at offset 0 follows
+// the header line; every other part is a topic whose first line must hold its
+// heading. A part shorter than its slot is padded with blank lines; a longer
+// one fails the build with the number of bytes it is over.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "doc/cp437.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The viewer reads at most 65,534 bytes, and a 16-bit line table needs the
+// text one byte shorter still.
+constexpr size_t kDocumentLimit = 65533;
+// The viewer shows 23 lines a page; a topic shorter than that would open on
+// a page that runs into the next topic.
+constexpr size_t kPageLines = 23;
+// One column short of the screen, so no line ever touches the edge.
+constexpr int kWidestLine = 79;
+
+struct Part {
+    size_t offset = 0;
+    std::string file;       // as written in the layout
+    std::string heading;    // UTF-8; empty for the introduction
+    std::string text;       // the converted part, CR LF lines
+    size_t line_count = 0;
+    size_t padding = 0;
+};
+
+struct Layout {
+    std::string header;     // CP437, without its line end
+    std::vector<Part> parts;
+};
+
+bool failed = false;
+
+void fail(const std::string& where, const std::string& what) {
+    std::fprintf(stderr, "make_help_doc: %s: %s\n", where.c_str(), what.c_str());
+    failed = true;
+}
+
+std::string part_name(const Part& part) {
+    return part.heading.empty() ? "introduction (" + part.file + ")"
+                                : "topic '" + part.heading + "' (" + part.file + ")";
+}
+
+bool read_file(const fs::path& path, std::string& contents) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    contents = buffer.str();
+    return true;
+}
+
+// Splits text into lines at LF, dropping a CR right before the LF so that
+// sources saved with either line end give the same document. A final line
+// without LF still counts.
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        size_t stop = end;
+        if (stop > start && text[stop - 1] == '\r') --stop;
+        lines.push_back(text.substr(start, stop - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string> split_words(const std::string& line, size_t max_words) {
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < line.size() && words.size() + 1 < max_words) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        size_t end = i;
+        while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
+        if (end > i) words.push_back(line.substr(i, end - i));
+        i = end;
+    }
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i < line.size()) {
+        size_t end = line.find_last_not_of(" \t");
+        words.push_back(line.substr(i, end + 1 - i));
+    }
+    return words;
+}
+
+bool read_layout(const fs::path& path, Layout& layout) {
+    std::string contents;
+    if (!read_file(path, contents)) {
+        fail(path.string(), "cannot read the layout");
+        return false;
+    }
+    const std::vector<std::string> lines = split_lines(contents);
+    bool have_header = false;
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const std::string where = path.string() + ":" + std::to_string(n + 1);
+        const std::vector<std::string> words = split_words(lines[n], 3);
+        if (words.empty() || words[0][0] == '#') continue;
+        if (words[0] == "header") {
+            const size_t text_start = lines[n].find_first_not_of(" \t", lines[n].find("header") + 6);
+            const doc::LineConversion header =
+                doc::line_to_cp437(text_start == std::string::npos ? "" : lines[n].substr(text_start));
+            if (header.error_column != 0) fail(where, header.error);
+            layout.header = header.bytes;
+            have_header = true;
+            continue;
+        }
+        char* end = nullptr;
+        const unsigned long offset = std::strtoul(words[0].c_str(), &end, 10);
+        if (*end != '\0' || words.size() < 2) {
+            fail(where, "expected 'header TEXT' or 'OFFSET FILE [HEADING]'");
+            continue;
+        }
+        Part part;
+        part.offset = offset;
+        part.file = words[1];
+        if (words.size() > 2) part.heading = words[2];
+        if (layout.parts.empty() && (offset != 0 || !part.heading.empty()))
+            fail(where, "the first part is the introduction at offset 0, without a heading");
+        if (!layout.parts.empty() && (offset <= layout.parts.back().offset || part.heading.empty()))
+            fail(where, "a topic needs a heading and an offset above the one before");
+        layout.parts.push_back(part);
+    }
+    if (!have_header) fail(path.string(), "no header line");
+    if (layout.parts.size() < 2) fail(path.string(), "no topics");
+    return !failed;
+}
+
+// Converts one source file into CR LF lines of code page 437, checking what
+// the viewer needs of every line.
+void convert_part(const fs::path& directory, Part& part) {
+    const fs::path path = directory / part.file;
+    std::string contents;
+    if (!read_file(path, contents)) {
+        fail(path.string(), "cannot read the source");
+        return;
+    }
+    if (contents.rfind("\xEF\xBB\xBF", 0) == 0) contents.erase(0, 3);
+    const std::vector<std::string> lines = split_lines(contents);
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const std::string where = path.string() + ":" + std::to_string(n + 1);
+        const doc::LineConversion line = doc::line_to_cp437(lines[n]);
+        if (line.error_column != 0) {
+            fail(where + ":" + std::to_string(line.error_column), line.error);
+            continue;
+        }
+        if (const int width = doc::viewer_width(line.bytes); width > kWidestLine)
+            fail(where, "line is " + std::to_string(width) + " columns wide in the viewer, over " +
+                            std::to_string(kWidestLine));
+        // The viewer sends a tab at column 8, 16, ... a whole stop further
+        // than editors do; such a line would look right here and wrong there.
+        if (const int column = doc::misleading_tab_column(line.bytes); column != 0)
+            fail(where, "tab at column " + std::to_string(column) +
+                            " jumps a whole stop further in the viewer than in an editor");
+        part.text += line.bytes;
+        part.text += "\r\n";
+    }
+    part.line_count = lines.size();
+    if (!part.heading.empty()) {
+        const doc::LineConversion heading = doc::line_to_cp437(part.heading);
+        if (heading.error_column != 0)
+            fail(part_name(part), "heading: " + heading.error);
+        else if (lines.empty() || doc::line_to_cp437(lines[0]).bytes.find(heading.bytes) == std::string::npos)
+            fail(path.string() + ":1", "first line does not hold the heading '" + part.heading + "'");
+    }
+    if (part.line_count < kPageLines)
+        fail(part_name(part), "has " + std::to_string(part.line_count) + " lines, fewer than a page of " +
+                                  std::to_string(kPageLines));
+}
+
+// Fills `gap` bytes with whole lines: blank lines, and one line holding a
+// single space when the gap is odd. A gap of one byte goes onto the end of
+// the part's last line as a trailing space, which nobody sees.
+void pad(std::string& text, size_t gap) {
+    if (gap % 2 == 1) {
+        if (gap == 1) {
+            text.insert(text.size() - 2, " ");
+            return;
+        }
+        text += " \r\n";
+        gap -= 3;
+    }
+    for (; gap > 0; gap -= 2) text += "\r\n";
+}
+
+bool assemble(Layout& layout, std::string& document) {
+    document = layout.header + "\r\n";
+    for (size_t i = 0; i < layout.parts.size(); ++i) {
+        Part& part = layout.parts[i];
+        document += part.text;
+        const size_t end = i + 1 < layout.parts.size() ? layout.parts[i + 1].offset : document.size();
+        if (document.size() > end) {
+            const size_t slot = end - part.offset;
+            fail(part_name(part), std::to_string(document.size() - end) + " bytes over its slot of " +
+                                      std::to_string(slot) + " bytes");
+            return false;
+        }
+        part.padding = end - document.size();
+        pad(document, part.padding);
+    }
+    if (document.size() > kDocumentLimit) {
+        fail(part_name(layout.parts.back()), "the document is " + std::to_string(document.size() - kDocumentLimit) +
+                                                 " bytes over " + std::to_string(kDocumentLimit));
+        return false;
+    }
+    return true;
+}
+
+void report(const Layout& layout, size_t total) {
+    std::printf("%-34s %6s %6s %6s %7s\n", "part", "offset", "slot", "lines", "padding");
+    for (size_t i = 0; i < layout.parts.size(); ++i) {
+        const Part& part = layout.parts[i];
+        const size_t end = i + 1 < layout.parts.size() ? layout.parts[i + 1].offset : total;
+        std::printf("%-34s %6zu %6zu %6zu %7zu\n", part.heading.empty() ? "(introduction)" : part.heading.c_str(),
+                    part.offset, end - part.offset, part.line_count, part.padding);
+    }
+    std::printf("total %zu bytes, %zu to spare\n", total, kDocumentLimit - total);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3 || argc > 4 || (argc == 4 && std::string(argv[3]) != "--report")) {
+        std::fprintf(stderr, "usage: make_help_doc LAYOUT OUTPUT [--report]\n");
+        return 2;
+    }
+    const fs::path layout_path = argv[1];
+    const fs::path output_path = argv[2];
+    // A failed build must not leave an older document looking current.
+    std::error_code ignored;
+    fs::remove(output_path, ignored);
+
+    Layout layout;
+    if (!read_layout(layout_path, layout)) return 1;
+    for (Part& part : layout.parts) convert_part(layout_path.parent_path(), part);
+    if (failed) return 1;
+    std::string document;
+    if (!assemble(layout, document)) return 1;
+
+    std::ofstream out(output_path, std::ios::binary);
+    out.write(document.data(), static_cast<std::streamsize>(document.size()));
+    out.close();
+    if (!out) {
+        fail(output_path.string(), "cannot write the document");
+        fs::remove(output_path, ignored);
+        return 1;
+    }
+    if (argc == 4) report(layout, document.size());
+    return 0;
+}
