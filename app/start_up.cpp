@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "files/memory_arena.h"
+#include "files/search_directories.h"
 #include "pc/console.h"
 #include "pc/dos.h"
 #include "screen/display_setup.h"
@@ -36,6 +38,8 @@ void probe_mouse() {
 
 void start_up(int argc, char** argv) {
     pc::dos_set_break_hook(screen::orderly_exit);
+    files::arena_allocate();
+    files::init_search_directories(argv);
     screen::screen_ready = 1;
     screen::setup_display();
     read_launch_mode(argc, argv);
@@ -43,6 +47,9 @@ void start_up(int argc, char** argv) {
         probe_mouse();
         pc::console_read_key();  // any key; a click does not end the wait
     }
+    // The help document is read to offset 0 of the free paragraph: one paragraph
+    // up, that lies past every byte handed out during start-up.
+    ++files::memory_arena.free_paragraph;
 }
 
 }  // namespace app
