@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "app/title_screen.h"
+#include "files/configuration.h"
 #include "files/memory_arena.h"
 #include "files/search_directories.h"
 #include "pc/console.h"
@@ -40,10 +42,12 @@ void start_up(int argc, char** argv) {
     pc::dos_set_break_hook(screen::orderly_exit);
     files::arena_allocate();
     files::init_search_directories(argv);
+    files::read_configuration(argc, argv);
     screen::screen_ready = 1;
     screen::setup_display();
     read_launch_mode(argc, argv);
     if (screen::launch_mode.controlled == 0) {
+        show_title_screen();
         probe_mouse();
         pc::console_read_key();  // any key; a click does not end the wait
     }
