@@ -1,0 +1,16 @@
+#pragma once
+// The PC run under a fuzzer: no terminal, no input, the end of the process an
+// exception the target catches, standard output kept for one run at a time.
+#include <string>
+
+namespace fuzz {
+
+// Thrown where the process would end.
+struct ProcessEnded {
+    int exit_code;
+};
+
+// What the program wrote to standard output since the last clear.
+std::string& standard_output();
+
+}  // namespace fuzz
