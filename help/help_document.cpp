@@ -27,6 +27,61 @@ void store_entry(uint16_t k, uint16_t value) {
     entry[1] = static_cast<uint8_t>(value >> 8);
 }
 
+// The paragraph after the text holds the CR LF pattern, the next one the table.
+uint16_t table_paragraph_for(uint16_t size) {
+    return static_cast<uint16_t>(files::memory_arena.free_paragraph + size / files::paragraph_size + 2);
+}
+
+// Lays out the document of size bytes and indexes it. False when the arena has
+// no room for all of its table; what was stored then is of no use.
+bool build_line_table(uint16_t size) {
+    help_document.text = files::arena_address(files::memory_arena.free_paragraph, 0);
+    help_document.size = size;
+    help_document.entry_count = 0;
+    help_document.search_position = 0;
+    const uint16_t table_paragraph = table_paragraph_for(size);
+    const auto pattern_paragraph = static_cast<uint16_t>(table_paragraph - 1);
+    help_document.line_table = files::arena_address(table_paragraph, 0);
+    if (files::arena_room(pattern_paragraph, 0) < 2) return true;  // no line can be indexed
+    uint8_t* pattern = files::arena_address(pattern_paragraph, 0);
+    pattern[0] = '\r';
+    pattern[1] = '\n';
+
+    const uint32_t capacity = files::arena_room(table_paragraph, 0) / 2;
+    for (;;) {
+        const uint16_t m = find_in_document(pattern, 2);
+        if (m == not_found) break;
+        // One place is always kept for the end entry.
+        if (help_document.entry_count + 2u > capacity) return false;
+        store_entry(help_document.entry_count++, static_cast<uint16_t>(m + 2));
+    }
+    if (help_document.entry_count > 0)
+        store_entry(help_document.entry_count++, static_cast<uint16_t>(help_document.size + 2));
+    return true;
+}
+
+// The longest start of the text, ending just before one of its CR LFs, whose
+// table fits in the arena behind it: the document is cut after a whole line, so
+// the pager shows only whole lines and the search never finds text that no line
+// holds. 0 when not even one line fits.
+uint16_t largest_cut_that_fits(uint16_t size) {
+    const uint8_t* text = help_document.text;
+    uint16_t best = 0;
+    uint32_t line_ends = 0;  // CR LFs before the candidate cut
+    for (uint32_t at = 0; at + 1 < size; ++at) {
+        if (text[at] != '\r' || text[at + 1] != '\n') continue;
+        // Cut at this CR LF: an entry for each CR LF before it, and the end entry.
+        const auto cut = static_cast<uint16_t>(at);
+        if (line_ends >= 1 && files::arena_room(table_paragraph_for(cut), 0) >= 2 * (line_ends + 1))
+            best = cut;
+        else if (line_ends >= 1)
+            break;  // longer cuts need more room still
+        ++line_ends;
+        ++at;
+    }
+    return best;
+}
+
 }  // namespace
 
 int16_t load_help_document() {
@@ -50,41 +105,9 @@ int16_t load_help_document() {
 }
 
 void index_help_document(uint16_t size) {
-    const uint16_t free_paragraph = files::memory_arena.free_paragraph;
-    const uint32_t room = files::arena_room(free_paragraph, 0);
-    help_document.text = files::arena_address(free_paragraph, 0);
-    help_document.size = static_cast<uint16_t>(std::min<uint32_t>(size, room));
-    help_document.entry_count = 0;
-    help_document.search_position = 0;
-
-    // The paragraph after the text holds the CR LF pattern, the next one the table.
-    const uint16_t pattern_paragraph =
-        static_cast<uint16_t>(free_paragraph + help_document.size / files::paragraph_size + 1);
-    const uint16_t table_paragraph = static_cast<uint16_t>(pattern_paragraph + 1);
-    help_document.line_table = files::arena_address(table_paragraph, 0);
-    if (files::arena_room(pattern_paragraph, 0) < 2) return;
-    uint8_t* pattern = files::arena_address(pattern_paragraph, 0);
-    pattern[0] = '\r';
-    pattern[1] = '\n';
-
-    // Entries the arena holds; one place is always kept for the end entry.
-    const uint32_t capacity = std::min<uint32_t>(files::arena_room(table_paragraph, 0) / 2, 0xFFFF);
-    if (capacity < 2) return;
-
-    for (;;) {
-        const uint16_t m = find_in_document(pattern, 2);
-        if (m == not_found) break;
-        if (help_document.entry_count + 1u == capacity) {
-            // The table is full: the document ends with the last line that could
-            // be indexed, so every line the pager shows is a whole line and the
-            // search never finds text that no line holds.
-            help_document.size = m;
-            break;
-        }
-        store_entry(help_document.entry_count++, static_cast<uint16_t>(m + 2));
-    }
-    if (help_document.entry_count > 0)
-        store_entry(help_document.entry_count++, static_cast<uint16_t>(help_document.size + 2));
+    const uint32_t room = files::arena_room(files::memory_arena.free_paragraph, 0);
+    const auto whole = static_cast<uint16_t>(std::min<uint32_t>(size, room));
+    if (!build_line_table(whole)) build_line_table(largest_cut_that_fits(whole));
 }
 
 void close_help_document() {

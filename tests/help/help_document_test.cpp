@@ -172,28 +172,41 @@ TEST_F(HelpDocumentTest, LineOfOffsetAgreesWithAScanOfTheTable) {
     }
 }
 
-TEST_F(HelpDocumentTest, ATableTooLargeForTheArenaEndsWithTheLastWholeLine) {
-    // Nothing but line ends: 65532 bytes of text would need 65534 bytes of table,
-    // far more than the arena has behind the text.
-    std::string text;
-    for (int i = 0; i < 32766; ++i) text += "\r\n";
+TEST_F(HelpDocumentTest, ATableTooLargeForTheArenaEndsWithTheLastWholeLineThatFits) {
+    // Short lines: 65532 bytes of text would need 43,690 bytes of table, far more
+    // than the arena has behind the text.
+    std::string text = "F";
+    while (text.size() + 3 <= 65532) text += "\r\na";
     place_document(text);
     const uint8_t* arena_end = files::memory_arena.block + files::arena_size;
     const uint16_t count = help_document.entry_count;
     ASSERT_GE(count, 2);
     EXPECT_LE(help_document.line_table + 2u * count, arena_end);
-    EXPECT_GT(help_document.line_table + 2u * (count + 1), arena_end);  // it used the room there was
-    // The document now ends before the CR LF that no entry could follow.
+    // The document now ends just before a CR LF, after a whole line...
     EXPECT_LT(help_document.size, text.size());
     EXPECT_EQ(help_document.text[help_document.size], '\r');
     EXPECT_EQ(line_entry(static_cast<uint16_t>(count - 1)), help_document.size + 2);
     for (uint16_t k = 0; k + 1 < count; ++k) {
-        ASSERT_EQ(line_entry(k), 2u * (k + 1)) << k;
-        ASSERT_EQ(line_entry(static_cast<uint16_t>(k + 1)) - line_entry(k) - 2, 0) << k;
+        ASSERT_EQ(line_entry(k), 3u * k + 3) << k;
+        ASSERT_EQ(line_entry(static_cast<uint16_t>(k + 1)) - line_entry(k) - 2, 1) << k;
     }
-    // The cut text ends with a CR LF, so past its end lies the line before the
-    // empty last one.
-    EXPECT_EQ(line_of_offset(0xFFFF), count - 3);
+    EXPECT_EQ(line_of_offset(0xFFFF), count - 2);
+    // ...and one line more would not have fitted behind it.
+    const uint16_t longer = static_cast<uint16_t>(help_document.size + 3);
+    const auto table_paragraph =
+        static_cast<uint16_t>(files::memory_arena.free_paragraph + longer / 16 + 2);
+    EXPECT_LT(files::arena_room(table_paragraph, 0), 2u * (count + 1));
+}
+
+TEST_F(HelpDocumentTest, NothingButLineEndsStillGivesAWholeTable) {
+    std::string text;
+    for (int i = 0; i < 32766; ++i) text += "\r\n";
+    place_document(text);
+    const uint16_t count = help_document.entry_count;
+    ASSERT_GE(count, 2);
+    EXPECT_LE(help_document.line_table + 2u * count, files::memory_arena.block + files::arena_size);
+    EXPECT_EQ(line_entry(static_cast<uint16_t>(count - 1)), help_document.size + 2);
+    EXPECT_EQ(help_document.text[help_document.size], '\r');
 }
 
 TEST_F(HelpDocumentTest, CloseWithoutALoadedDocumentDoesNothing) {
