@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "app/menu_texts.h"
+#include "help/help_document.h"
+#include "help/pager.h"
 #include "screen/choice_input.h"
 #include "screen/launch_mode.h"
 #include "screen/mouse.h"
@@ -59,6 +61,7 @@ void draw_menu(uint16_t dim_attr) {
 
 void run_main_menu() {
     const uint16_t dim_attr = static_cast<uint16_t>(screen::screen_scheme.text_attr - 8);
+    help::help_document.handle = -1;  // not loaded yet
     for (;;) {
         draw_menu(dim_attr);
         screen::hot_zone_table = {zone_rows, zone_right_columns, zone_left_columns};
@@ -66,9 +69,13 @@ void run_main_menu() {
         screen::show_mouse();
         const int16_t choice = screen::get_choice("abcdefghijkl", 0, 1);
         if (choice == 0 || choice == quit_choice) return;
-        // Topics open in the pager once the help document can be shown; until then
-        // the menu simply comes back.
-        (void)keyword_search_choice;
+        // The document is read on the first topic and kept; without it there is
+        // nothing to show, and the menu ends.
+        if (help::help_document.handle == -1 && help::load_help_document() == 1) return;
+        if (choice == keyword_search_choice)
+            help::run_pager(0, 1);
+        else
+            help::run_pager(TopicTable[choice - 2], 0);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/main_menu.h"
 #include "app/start_up.h"
+#include "help/help_document.h"
 #include "screen/orderly_exit.h"
 
 namespace app {
@@ -9,6 +10,7 @@ namespace app {
 void program_entry(int argc, char** argv) {
     start_up(argc, argv);
     run_main_menu();
+    help::close_help_document();
     screen::orderly_exit();
 }
 
