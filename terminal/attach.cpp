@@ -1,0 +1,80 @@
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "pc/bios.h"
+#include "pc/mouse_driver.h"
+#include "terminal/front_end.h"
+#include "terminal/signals.h"
+#include "terminal/terminal.h"
+
+namespace terminal {
+namespace {
+
+constexpr uint8_t colour_text_mode = 3;
+constexpr uint8_t monochrome_text_mode = 7;
+constexpr uint8_t ega_present = 0x60;  // EGA with 256 KB, as the BIOS reports it
+
+// Long enough for the rest of a key's sequence to arrive over a slow link,
+// short enough that Esc answers at once. ESCDELAY, as ncurses programs know it,
+// may set it within 1..50 ms.
+int escape_delay_ms() {
+    const char* value = std::getenv("ESCDELAY");
+    int ms = value ? std::atoi(value) : 0;
+    return ms >= 1 && ms <= 50 ? ms : 25;
+}
+
+bool no_colour_asked() {
+    const char* value = std::getenv("NO_COLOR");
+    return value != nullptr && *value != '\0';
+}
+
+bool controlled_launch(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "CTRL", 4) == 0) return true;
+    return false;
+}
+
+DisplayKind display_kind(const Capabilities& caps) {
+    if (no_colour_asked() || caps.colours < 8) return DisplayKind::monochrome;
+    return caps.colours >= 16 ? DisplayKind::colour16 : DisplayKind::colour8;
+}
+
+}  // namespace
+
+void attach(int argc, char** argv) {
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+        std::fprintf(stderr, "qnthelp: standard input and standard output must be a terminal\n");
+        std::exit(1);
+    }
+    // The character set of the terminal follows the locale: UTF-8 shows every
+    // glyph of the PC's character set.
+    std::setlocale(LC_CTYPE, "");
+    const char* term = std::getenv("TERM");
+
+    FrontEndSettings settings;
+    settings.capabilities = load_capabilities(term);
+    settings.kind = display_kind(settings.capabilities);
+    settings.blink_is_bright_bg = term != nullptr && std::strncmp(term, "linux", 5) == 0;
+    settings.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    settings.controlled = controlled_launch(argc, argv);
+    settings.escape_delay_ms = escape_delay_ms();
+
+    if (settings.kind == DisplayKind::monochrome) {
+        pc::write_bios_byte(pc::bios_video_mode, monochrome_text_mode);
+    } else {
+        pc::write_bios_byte(pc::bios_video_mode, colour_text_mode);
+        pc::write_bios_byte(pc::bios_ega_info, ega_present);
+    }
+    pc::mouse_install(settings.capabilities.mouse);
+
+    install_signal_handlers();
+    start_front_end(settings);
+    std::atexit(release_terminal);
+}
+
+}  // namespace terminal

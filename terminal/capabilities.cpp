@@ -1,0 +1,117 @@
+#include "terminal/capabilities.h"
+
+#include <cstring>
+
+// ncurses' terminfo layer only: the screen layer of the library would take the
+// alternate screen as soon as it starts and gives no way to leave the last frame
+// on the main screen, and its picture of the screen goes stale as soon as anyone
+// else writes to the terminal. The front end keeps its own picture instead
+// (frame_writer) and asks terminfo for the strings.
+#include <term.h>
+
+namespace terminal {
+namespace {
+
+// Padding ("$<5>") is for real serial lines; terminals here do not need it.
+std::string without_padding(const char* s) {
+    std::string out;
+    for (; *s; ++s) {
+        if (s[0] == '$' && s[1] == '<') {
+            const char* end = std::strchr(s, '>');
+            if (end) {
+                s = end;
+                continue;
+            }
+        }
+        out += *s;
+    }
+    return out;
+}
+
+std::string string_capability(const char* name) {
+    char* s = tigetstr(name);
+    if (s == nullptr || s == reinterpret_cast<char*>(-1)) return std::string();
+    return without_padding(s);
+}
+
+Capabilities ansi_capabilities() {
+    Capabilities c;
+    c.cup = "\x1b[%i%p1%d;%p2%dH";
+    c.cuf = "\x1b[%p1%dC";
+    c.clear = "\x1b[H\x1b[2J";
+    c.sgr0 = "\x1b[0m";
+    c.bold = "\x1b[1m";
+    c.blink = "\x1b[5m";
+    c.rev = "\x1b[7m";
+    c.smul = "\x1b[4m";
+    c.setaf = "\x1b[3%p1%dm";
+    c.setab = "\x1b[4%p1%dm";
+    c.civis = "\x1b[?25l";
+    c.cnorm = "\x1b[?25h";
+    c.bel = "\a";
+    c.colours = 8;
+    c.bce = false;
+    c.am = true;
+    c.xenl = false;  // not knowing, keep off the last cell of the screen
+    c.mouse = false;
+    c.known = false;
+    return c;
+}
+
+}  // namespace
+
+Capabilities load_capabilities(const char* term) {
+    int error = 0;
+    if (term == nullptr || *term == '\0' || setupterm(term, 1, &error) != 0)
+        return ansi_capabilities();
+    if (string_capability("cup").empty()) return ansi_capabilities();
+    Capabilities c;
+    c.cup = string_capability("cup");
+    c.cuf = string_capability("cuf");
+    c.clear = string_capability("clear");
+    c.ech = string_capability("ech");
+    c.sgr0 = string_capability("sgr0");
+    c.bold = string_capability("bold");
+    c.blink = string_capability("blink");
+    c.rev = string_capability("rev");
+    c.smul = string_capability("smul");
+    c.setaf = string_capability("setaf");
+    c.setab = string_capability("setab");
+    c.civis = string_capability("civis");
+    c.cnorm = string_capability("cnorm");
+    c.smcup = string_capability("smcup");
+    c.rmcup = string_capability("rmcup");
+    c.bel = string_capability("bel");
+    if (c.clear.empty()) c.clear = "\x1b[H\x1b[2J";
+    if (c.sgr0.empty()) c.sgr0 = "\x1b[0m";
+    if (c.bel.empty()) c.bel = "\a";
+    int colours = tigetnum("colors");
+    c.colours = (colours > 0 && !c.setaf.empty() && !c.setab.empty()) ? colours : 0;
+    c.bce = tigetflag("bce") > 0;
+    c.am = tigetflag("am") > 0;
+    c.xenl = tigetflag("xenl") > 0;
+    // Reports are asked for only once the program uses the mouse; a terminal
+    // names its report prefix (kmous), and xterm's relatives all report even
+    // where their entry does not say so.
+    c.mouse = !string_capability("kmous").empty() || std::strstr(term, "xterm") != nullptr;
+    std::string xm = string_capability("XM");
+    if (!xm.empty()) {
+        c.mouse_on = with_parameters(xm, 1);
+        c.mouse_off = with_parameters(xm, 0);
+    } else {
+        // Click reports (1000) in the SGR form (1006) where the terminal has it;
+        // a terminal without 1006 ignores it and reports in the X10 form.
+        c.mouse_on = "\x1b[?1000h\x1b[?1006h";
+        c.mouse_off = "\x1b[?1006l\x1b[?1000l";
+    }
+    c.known = true;
+    return c;
+}
+
+std::string with_parameters(const std::string& capability, int p1, int p2) {
+    if (capability.empty()) return std::string();
+    const char* s = tiparm(capability.c_str(), p1, p2);
+    return s ? without_padding(s) : std::string();
+}
+
+}  // namespace terminal

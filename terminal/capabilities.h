@@ -1,0 +1,33 @@
+#pragma once
+// What the user's terminal can do and the strings that make it do it, from the
+// terminfo database, or those of a plain ANSI terminal when TERM is unset,
+// unknown, or cannot even place the cursor.
+#include <string>
+
+namespace terminal {
+
+struct Capabilities {
+    std::string cup;    // cursor to (row, column), both from 0
+    std::string cuf;    // cursor right by n, or empty
+    std::string clear;  // clear the screen, cursor home
+    std::string ech;    // erase n cells from the cursor, or empty
+    std::string sgr0, bold, blink, rev, smul;
+    std::string setaf, setab;  // colour by number, or empty
+    std::string civis, cnorm;  // cursor invisible, normal
+    std::string smcup, rmcup;  // the alternate screen, or empty
+    std::string bel;
+    std::string mouse_on, mouse_off;
+    int colours;       // 0 when the terminal has none
+    bool bce;          // erasing paints the current background
+    bool am, xenl;     // automatic margins; whether the last column defers the wrap
+    bool mouse;        // the terminal can report the mouse
+    bool known;        // from terminfo (false: the plain ANSI stand-in)
+};
+
+// term: the TERM name, or null.
+Capabilities load_capabilities(const char* term);
+
+// A capability with its parameters filled in, padding taken out.
+std::string with_parameters(const std::string& capability, int p1, int p2 = 0);
+
+}  // namespace terminal

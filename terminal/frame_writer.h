@@ -1,0 +1,60 @@
+#pragma once
+// The picture of what the terminal shows, and the bytes that bring it up to
+// date with video memory: only the cells that changed, the cursor where the
+// console's cursor is. Pure over its arguments, so the bytes can be fed to a
+// terminal emulator in a test.
+#include <cstdint>
+#include <string>
+
+#include "terminal/capabilities.h"
+#include "terminal/cell_look.h"
+
+namespace terminal {
+
+constexpr int pc_columns = 80;
+constexpr int pc_rows = 25;
+constexpr uint32_t unknown_cell = 0xFFFFFFFF;
+
+struct FrameState {
+    uint32_t shown[pc_columns * pc_rows];  // each cell as last sent, or unknown_cell
+    int rows, columns;                     // the terminal's size
+    int cursor_row, cursor_column;         // the terminal's cursor from 0; -1 when unknown
+    bool cursor_visible;
+    bool pen_known;
+    CellLook pen;                          // the attributes the terminal writes with now
+    bool notice_shown;
+    bool blinking;                         // the blink state the cells were drawn in
+};
+
+struct FrameSettings {
+    const Capabilities* capabilities;
+    DisplayKind kind;
+    bool blink_is_bright_bg;
+    bool utf8;
+};
+
+// What the PC shows: its cells, its blink state and its cursor.
+struct PcScreen {
+    const uint16_t* cells;
+    bool blinking;
+    int cursor_column, cursor_row;  // from 1
+    bool cursor_visible;
+};
+
+// Clears the terminal (size rows x columns) and forgets what it showed.
+void reset_frame(FrameState& state, const FrameSettings& settings, int rows, int columns,
+                 std::string& out);
+
+// Appends the bytes that make the terminal show the PC's screen.
+void write_frame(FrameState& state, const FrameSettings& settings, const PcScreen& screen,
+                 std::string& out);
+
+// The part of the PC screen a terminal of that size shows; the rest of a
+// smaller terminal has a notice line.
+struct Layout {
+    int shown_rows, shown_columns;
+    int notice_row;  // -1 when the terminal is large enough
+};
+Layout layout_of(int rows, int columns);
+
+}  // namespace terminal

@@ -1,0 +1,26 @@
+#pragma once
+// Between attach (which looks at the terminal and the environment) and the
+// front end that runs the PC on the terminal.
+#include "terminal/capabilities.h"
+#include "terminal/cell_look.h"
+
+namespace terminal {
+
+struct FrontEndSettings {
+    Capabilities capabilities;
+    DisplayKind kind;
+    bool blink_is_bright_bg;
+    bool utf8;
+    bool controlled;        // leave the last frame on the main screen at the end
+    int escape_delay_ms;    // how long a lone ESC waits for the rest of a sequence
+};
+
+// Remembers the settings; the terminal is taken only when the program first
+// looks for input.
+void start_front_end(const FrontEndSettings& settings);
+
+// Puts the terminal back if it was taken (for an exit that did not come
+// through the PC's end of the process).
+void release_terminal();
+
+}  // namespace terminal

@@ -1,0 +1,73 @@
+#include "terminal/glyph_text.h"
+
+#include <climits>
+#include <cwchar>
+
+#include "pc/character_set.h"
+
+namespace terminal {
+namespace {
+
+void append_utf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// An ASCII stand-in for a glyph that has an obvious one, else 0.
+char ascii_look_alike(char32_t g) {
+    if (g == 0x2500 || g == 0x2550) return g == 0x2550 ? '=' : '-';
+    if (g == 0x2502 || g == 0x2551) return '|';
+    if (g >= 0x2500 && g <= 0x257F) return '+';  // corners and junctions
+    if (g >= 0x2580 && g <= 0x25A0) return '#';  // blocks and shades
+    switch (g) {
+        case 0x2191: case 0x25B2: return '^';
+        case 0x2193: case 0x25BC: return 'v';
+        case 0x2192: case 0x25BA: return '>';
+        case 0x2190: case 0x25C4: return '<';
+        case 0x2194: return '-';
+        case 0x2195: case 0x21A8: return '|';
+        case 0x2022: case 0x263C: return '*';
+        case 0x25CB: case 0x25D9: case 0x263A: case 0x263B: return 'o';
+        case 0x25D8: return '#';
+        case 0x2219: case 0x00B7: return '.';
+        case 0x00A0: return ' ';
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+void append_glyph(std::string& out, uint8_t code, bool utf8) {
+    char32_t g = pc::glyph_of(code);
+    if (utf8) return append_utf8(out, g);
+    if (g < 0x7F) {
+        out += static_cast<char>(g);
+        return;
+    }
+    if (char c = ascii_look_alike(g)) {
+        out += c;
+        return;
+    }
+    // What the locale's own character set has of it (a Latin-1 locale shows
+    // the accented letters), else a question mark.
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    size_t n = std::wcrtomb(bytes, static_cast<wchar_t>(g), &state);
+    if (n == static_cast<size_t>(-1) || n == 0) {
+        out += '?';
+    } else {
+        out.append(bytes, n);
+    }
+}
+
+bool blank_code(uint8_t code) { return pc::glyph_of(code) == U' '; }
+
+}  // namespace terminal

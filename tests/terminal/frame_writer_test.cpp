@@ -1,0 +1,222 @@
+// The bytes the front end sends for a screen, shown on a real terminal
+// emulator and read back.
+#include "terminal/frame_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "pc/character_set.h"
+#include "tests/terminal/emulator.h"
+
+namespace {
+
+using emulator::Colours;
+using terminal::DisplayKind;
+
+struct Shown {
+    terminal::Capabilities caps;
+    terminal::FrameSettings settings;
+    std::unique_ptr<terminal::FrameState> state = std::make_unique<terminal::FrameState>();
+    emulator::Emulator screen{};
+    std::vector<uint16_t> cells = std::vector<uint16_t>(2000, 0x0720);
+
+    Shown(const char* term, DisplayKind kind, int rows = 25, int columns = 80, bool utf8 = true) {
+        caps = terminal::load_capabilities(term);
+        settings = terminal::FrameSettings{&caps, kind, false, utf8};
+        emulator::open(screen, rows, columns);
+        std::string out;
+        terminal::reset_frame(*state, settings, rows, columns, out);
+        emulator::feed(screen, out);
+    }
+    ~Shown() { emulator::close(screen); }
+
+    // Sends the frame to the emulator; the bytes it took.
+    std::string show(bool blinking = false, int cursor_column = 1, int cursor_row = 1, bool cursor = false) {
+        std::string out;
+        terminal::write_frame(*state, settings,
+                              terminal::PcScreen{cells.data(), blinking, cursor_column, cursor_row, cursor}, out);
+        emulator::feed(screen, out);
+        return out;
+    }
+    void put(int index, uint8_t character, uint8_t attribute) {
+        cells[static_cast<size_t>(index)] = static_cast<uint16_t>(attribute << 8 | character);
+    }
+};
+
+char32_t shown(const emulator::Emulator& e, int row, int column) {
+    uint32_t c = emulator::cell(e, row, column).chars[0];
+    return c == 0 ? U' ' : c;
+}
+
+// The golden picture of the menu as video memory.
+std::vector<uint16_t> cells_of_golden(const std::string& text) {
+    std::vector<uint16_t> cells(2000, 0);
+    size_t at = 0;
+    for (int row = 0; row < 25; ++row) {
+        for (int column = 0; column < 80; ++column) {
+            auto b = static_cast<uint8_t>(text[at]);
+            char32_t cp = b;
+            int length = b < 0x80 ? 1 : b < 0xE0 ? 2 : 3;
+            if (length > 1) cp = b & (length == 2 ? 0x1F : 0x0F);
+            for (int k = 1; k < length; ++k) cp = cp << 6 | (static_cast<uint8_t>(text[at + k]) & 0x3F);
+            at += static_cast<size_t>(length);
+            cells[static_cast<size_t>(row * 80 + column)] = static_cast<uint16_t>(pc::code_of_glyph(cp) & 0xFF);
+        }
+        ++at;  // newline
+    }
+    for (int row = 0; row < 25; ++row, ++at)
+        for (int column = 0; column < 80; ++column, at += 2)
+            cells[static_cast<size_t>(row * 80 + column)] |=
+                static_cast<uint16_t>(std::stoi(text.substr(at, 2), nullptr, 16) << 8);
+    return cells;
+}
+
+TEST(FrameWriter, EveryCodeShowsAsItsGlyph) {
+    Shown t("xterm-256color", DisplayKind::colour16);
+    for (int code = 0; code < 256; ++code) t.put(code, static_cast<uint8_t>(code), 0x07);
+    t.show();
+    for (int code = 0; code < 256; ++code)
+        EXPECT_EQ(shown(t.screen, code / 80, code % 80), pc::glyph_of(static_cast<uint8_t>(code))) << code;
+}
+
+TEST(FrameWriter, EveryAttributeShowsInItsColours) {
+    for (const char* term : {"xterm-256color", "tmux-256color", "rxvt-unicode-256color"}) {
+        Shown t(term, DisplayKind::colour16);
+        for (int a = 0; a < 256; ++a) t.put(a * 3, 'x', static_cast<uint8_t>(a));
+        t.show();
+        for (int a = 0; a < 256; ++a)
+            EXPECT_EQ(emulator::pc_attribute(emulator::cell(t.screen, a * 3 / 80, a * 3 % 80), Colours::sixteen), a)
+                << term << " attribute " << a;
+    }
+}
+
+TEST(FrameWriter, BitSevenBlinksInBlinkMode) {
+    Shown t("xterm-256color", DisplayKind::colour16);
+    t.put(0, 'b', 0x9E);
+    t.show(true);
+    VTermScreenCell c = emulator::cell(t.screen, 0, 0);
+    EXPECT_TRUE(c.attrs.blink);
+    EXPECT_EQ(c.bg.indexed.idx, 4);  // blue, not light blue
+    t.show(false);  // bright backgrounds again: the cell is drawn anew
+    c = emulator::cell(t.screen, 0, 0);
+    EXPECT_FALSE(c.attrs.blink);
+    EXPECT_EQ(c.bg.indexed.idx, 12);
+}
+
+TEST(FrameWriter, MonochromeShowsBoldReverseAndNormal) {
+    Shown t("xterm-256color", DisplayKind::monochrome);
+    t.put(0, 'n', 0x07);
+    t.put(1, 'b', 0x0F);
+    t.put(2, 'r', 0x70);
+    t.put(3, 'u', 0x01);
+    t.show();
+    const uint8_t expected[] = {0x07, 0x0F, 0x70, 0x01};
+    for (int i = 0; i < 4; ++i) {
+        VTermScreenCell c = emulator::cell(t.screen, 0, i);
+        EXPECT_EQ(emulator::pc_attribute(c, Colours::monochrome), expected[i]) << i;
+        EXPECT_TRUE(c.fg.type & VTERM_COLOR_DEFAULT_FG) << "no colour on a monochrome display";
+    }
+}
+
+TEST(FrameWriter, EightColourTerminalsGetTheNearestColours) {
+    Shown t("xterm", DisplayKind::colour8);
+    t.put(0, 'y', 0x9E);  // yellow on light blue
+    t.show();
+    VTermScreenCell c = emulator::cell(t.screen, 0, 0);
+    EXPECT_EQ(c.fg.indexed.idx, 3);
+    EXPECT_TRUE(c.attrs.bold);
+    EXPECT_EQ(c.bg.indexed.idx, 4);
+}
+
+TEST(FrameWriter, TheMenuInUnderTwoKilobytesAndExactlyAsInVideoMemory) {
+    // Terminals with and without background colour erase, and the plain ANSI
+    // stand-in for an unknown TERM.
+    for (const char* term : {"xterm-256color", "tmux-256color", "linux", "no-such-terminal"}) {
+        const bool sixteen = terminal::load_capabilities(term).colours >= 16;
+        Shown t(term, sixteen ? DisplayKind::colour16 : DisplayKind::colour8);
+        std::string golden = emulator::golden("menu_colour");
+        ASSERT_FALSE(golden.empty());
+        t.cells = cells_of_golden(golden);
+        std::string bytes = t.show(false, 46, 20, true);
+        if (sixteen) {
+            EXPECT_EQ(emulator::snapshot(t.screen, Colours::sixteen), golden) << term;
+        } else {
+            // Eight colours cannot tell every attribute apart; every glyph must be there.
+            std::string glyph_rows;
+            for (int row = 0; row < 25; ++row) glyph_rows += emulator::row_text(t.screen, row) + "\n";
+            EXPECT_EQ(glyph_rows, golden.substr(0, glyph_rows.size())) << term;
+        }
+        if (std::string(term) == "xterm-256color") {
+            EXPECT_LT(bytes.size(), 2048u) << term;
+        }
+        EXPECT_EQ(emulator::cursor(t.screen).row, 19) << term;
+        EXPECT_EQ(emulator::cursor(t.screen).col, 45) << term;
+        EXPECT_TRUE(t.screen.cursor_visible) << term;
+    }
+}
+
+TEST(FrameWriter, OnlyChangedCellsAreSent) {
+    Shown t("xterm-256color", DisplayKind::colour16);
+    t.cells = cells_of_golden(emulator::golden("menu_colour"));
+    t.show(false, 46, 20, true);
+    EXPECT_EQ(t.show(false, 46, 20, true), "") << "nothing changed, nothing sent";
+    t.put(5 * 80 + 30, 'Z', 0x4E);
+    std::string bytes = t.show(false, 46, 20, true);
+    EXPECT_LT(bytes.size(), 60u);
+    EXPECT_EQ(shown(t.screen, 5, 30), U'Z');
+    EXPECT_EQ(emulator::pc_attribute(emulator::cell(t.screen, 5, 30), Colours::sixteen), 0x4E);
+    EXPECT_EQ(emulator::cursor(t.screen).row, 19);
+    EXPECT_EQ(emulator::cursor(t.screen).col, 45);
+}
+
+TEST(FrameWriter, CursorFollowsTheConsoleCursorAndItsShape) {
+    Shown t("xterm-256color", DisplayKind::colour16);
+    t.show(false, 10, 3, true);
+    EXPECT_TRUE(t.screen.cursor_visible);
+    EXPECT_EQ(emulator::cursor(t.screen).row, 2);
+    EXPECT_EQ(emulator::cursor(t.screen).col, 9);
+    t.show(false, 10, 3, false);
+    EXPECT_FALSE(t.screen.cursor_visible);
+}
+
+TEST(FrameWriter, ANonUtf8LocaleGetsAsciiLineDrawing) {
+    Shown t("xterm-256color", DisplayKind::colour16, 25, 80, false);
+    const uint8_t frame[] = {0xC9, 0xCD, 0xBB, 0xBA, 0xC4, 0xB3, 0xDB, 0x18, 'k'};
+    for (int i = 0; i < 9; ++i) t.put(i, frame[i], 0x1F);
+    t.show();
+    EXPECT_EQ(emulator::row_text(t.screen, 0).substr(0, 9), "+=+|-|#^k");
+}
+
+TEST(FrameWriter, ASmallerTerminalShowsWhatFitsAndANotice) {
+    Shown t("xterm-256color", DisplayKind::colour16, 20, 60);
+    t.cells = cells_of_golden(emulator::golden("menu_colour"));
+    t.show(false, 46, 20, true);
+    EXPECT_NE(emulator::row_text(t.screen, 19).find("80 x 25"), std::string::npos)
+        << emulator::row_text(t.screen, 19);
+    EXPECT_NE(emulator::row_text(t.screen, 0).find("Quentara"), std::string::npos);
+    EXPECT_NE(emulator::row_text(t.screen, 15).find("(L)  Quit"), std::string::npos);
+    EXPECT_FALSE(t.screen.cursor_visible) << "the console cursor is on a row that is not shown";
+
+    // Grown to full size, the whole screen comes back.
+    vterm_set_size(t.screen.vt, 25, 80);
+    t.screen.rows = 25;
+    t.screen.columns = 80;
+    std::string out;
+    terminal::reset_frame(*t.state, t.settings, 25, 80, out);
+    emulator::feed(t.screen, out);
+    t.show(false, 46, 20, true);
+    EXPECT_EQ(emulator::snapshot(t.screen, Colours::sixteen), emulator::golden("menu_colour"));
+}
+
+TEST(FrameWriter, TheLastCellDoesNotScrollATerminalThatWrapsAtOnce) {
+    Shown t("no-such-terminal", DisplayKind::colour8);  // automatic margins, no deferred wrap
+    t.put(0, 'T', 0x07);
+    t.put(1999, 'E', 0x07);
+    std::string bytes = t.show();
+    EXPECT_EQ(bytes.find('E'), std::string::npos) << "the last cell would scroll the screen";
+    EXPECT_EQ(shown(t.screen, 0, 0), U'T');
+}
+
+}  // namespace

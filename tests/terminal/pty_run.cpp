@@ -1,0 +1,209 @@
+#include "tests/terminal/pty_run.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utmp.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+namespace pty_run {
+namespace {
+
+long long now_ms() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+[[noreturn]] void exec_in_child(const std::vector<std::string>& arguments,
+                                const std::vector<std::string>& environment) {
+    setenv("LANG", "C.UTF-8", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    setenv("TERM", "xterm-256color", 1);
+    unsetenv("NO_COLOR");
+    unsetenv("ESCDELAY");
+    unsetenv("COLUMNS");
+    unsetenv("LINES");
+    for (const std::string& change : environment) {
+        size_t equals = change.find('=');
+        if (equals == std::string::npos) {
+            unsetenv(change.c_str());
+        } else {
+            setenv(change.substr(0, equals).c_str(), change.substr(equals + 1).c_str(), 1);
+        }
+    }
+    std::vector<char*> argv;
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
+int exit_code_of(int status) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
+}
+
+// Takes what the program wrote, and notes its end.
+void pump(Run& run, int timeout_ms) {
+    pollfd readable{run.master, POLLIN, 0};
+    if (poll(&readable, 1, timeout_ms) > 0) {
+        char buffer[4096];
+        ssize_t n = read(run.master, buffer, sizeof buffer);
+        if (n > 0) {
+            std::string bytes(buffer, static_cast<size_t>(n));
+            run.output += bytes;
+            emulator::feed(run.screen, bytes);
+        }
+    }
+    if (!run.screen.replies.empty()) {
+        type(run, run.screen.replies);
+        run.screen.replies.clear();
+    }
+    if (run.exit_code < 0 && run.pid > 0) {
+        int status = 0;
+        if (waitpid(run.pid, &status, WNOHANG) == run.pid) {
+            run.exit_code = exit_code_of(status);
+            run.pid = -1;
+        }
+    }
+}
+
+// Everything the program wrote before it ended.
+void drain(Run& run) {
+    for (;;) {
+        pollfd readable{run.master, POLLIN, 0};
+        if (poll(&readable, 1, 0) <= 0) return;
+        size_t before = run.output.size();
+        pump(run, 0);
+        if (run.output.size() == before) return;
+    }
+}
+
+}  // namespace
+
+void start(Run& run, const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+           int rows, int columns) {
+    run.pid = -1;
+    run.exit_code = -1;
+    run.output.clear();
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    if (openpty(&run.master, &run.slave, nullptr, nullptr, &size) != 0) std::abort();
+    fcntl(run.master, F_SETFD, FD_CLOEXEC);
+    fcntl(run.slave, F_SETFD, FD_CLOEXEC);
+    tcgetattr(run.slave, &run.before);
+    emulator::open(run.screen, rows, columns);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int slave = dup(run.slave);  // the copy without close-on-exec
+        close(run.master);
+        if (login_tty(slave) != 0) _exit(126);
+        exec_in_child(arguments, environment);
+    }
+    run.pid = pid;
+}
+
+bool wait_until(Run& run, const std::function<bool()>& condition, int timeout_ms) {
+    const long long deadline = now_ms() + timeout_ms;
+    for (;;) {
+        drain(run);
+        if (condition()) return true;
+        if (now_ms() >= deadline) return false;
+        pump(run, 20);
+    }
+}
+
+bool wait_for_text(Run& run, int row, const std::string& text, int timeout_ms) {
+    return wait_until(run, [&] { return emulator::row_text(run.screen, row).find(text) != std::string::npos; },
+                      timeout_ms);
+}
+
+int wait_for_end(Run& run, int timeout_ms) {
+    wait_until(run, [&] { return run.exit_code >= 0; }, timeout_ms);
+    drain(run);
+    return run.exit_code;
+}
+
+void type(Run& run, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(run.master, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        done += static_cast<size_t>(n);
+    }
+}
+
+void resize(Run& run, int rows, int columns) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    vterm_set_size(run.screen.vt, rows, columns);
+    run.screen.rows = rows;
+    run.screen.columns = columns;
+    ioctl(run.master, TIOCSWINSZ, &size);  // the kernel sends SIGWINCH
+}
+
+void finish(Run& run) {
+    if (run.pid > 0) {
+        kill(run.pid, SIGKILL);
+        waitpid(run.pid, nullptr, 0);
+        run.pid = -1;
+    }
+    if (run.master >= 0) close(run.master);
+    if (run.slave >= 0) close(run.slave);
+    run.master = run.slave = -1;
+    emulator::close(run.screen);
+}
+
+bool same_settings(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
+           cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+termios settings_now(const Run& run) {
+    termios now{};
+    tcgetattr(run.slave, &now);
+    return now;
+}
+
+int run_without_terminal(const std::vector<std::string>& arguments, std::string& error_output) {
+    int out[2], err[2];
+    if (pipe(out) != 0 || pipe(err) != 0) return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+        setsid();  // no controlling terminal at all
+        int null = open("/dev/null", O_RDONLY);
+        dup2(null, 0);
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        close(out[0]);
+        close(err[0]);
+        exec_in_child(arguments, {});
+    }
+    close(out[1]);
+    close(err[1]);
+    std::string ignored;
+    char buffer[1024];
+    for (int fd : {out[0], err[0]}) {
+        ssize_t n;
+        while ((n = read(fd, buffer, sizeof buffer)) > 0) (fd == err[0] ? error_output : ignored).append(buffer, static_cast<size_t>(n));
+        close(fd);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return exit_code_of(status);
+}
+
+}  // namespace pty_run

@@ -1,0 +1,58 @@
+#pragma once
+// A program run in a pseudo-terminal, its output shown on an emulated terminal.
+// Waits are loops with generous deadlines, never fixed sleeps, so a loaded
+// machine only makes the tests slower.
+#include <sys/types.h>
+#include <termios.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/terminal/emulator.h"
+
+namespace pty_run {
+
+struct Run {
+    pid_t pid;
+    int master;
+    int slave;              // kept open here, so its settings can be read after the end
+    termios before;         // the terminal's settings before the program started
+    emulator::Emulator screen;
+    std::string output;     // every byte the program wrote
+    int exit_code;          // -1 while it runs; 128 + signal when a signal ended it
+};
+
+constexpr int deadline_ms = 30000;
+
+// Starts the program with the arguments (argv[0] is the program) in a terminal
+// of rows x columns. Environment: the test's own with LANG and LC_ALL C.UTF-8,
+// TERM xterm-256color and no NO_COLOR or ESCDELAY, then the changes
+// ("NAME=value" sets, "NAME" alone unsets).
+void start(Run& run, const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {},
+           int rows = 25, int columns = 80);
+
+// Reads the program's output until the condition holds (true) or the deadline
+// passes (false).
+bool wait_until(Run& run, const std::function<bool()>& condition, int timeout_ms = deadline_ms);
+// Until the text appears on the given row (from 0) of the screen.
+bool wait_for_text(Run& run, int row, const std::string& text, int timeout_ms = deadline_ms);
+// Until the program has ended; its exit code, or -1 at the deadline.
+int wait_for_end(Run& run, int timeout_ms = deadline_ms);
+
+// What a terminal sends when keys are pressed.
+void type(Run& run, const std::string& bytes);
+void resize(Run& run, int rows, int columns);
+
+// Ends the program if it still runs and frees everything.
+void finish(Run& run);
+
+// The settings that "stty -g" shows are the same.
+bool same_settings(const termios& a, const termios& b);
+termios settings_now(const Run& run);
+
+// Runs a program with standard input and output not a terminal; its exit code
+// and what it wrote to standard error.
+int run_without_terminal(const std::vector<std::string>& arguments, std::string& error_output);
+
+}  // namespace pty_run
