@@ -134,8 +134,8 @@ const Case cases[] = {
 TEST_F(Configuration, TextsAndTheirEffects) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // Every case in a fresh process would be cleaner; resetting the slots and
-        // the arena is what matters here.
+        // The cases share one process: the slots go back to their defaults first,
+        // and the arena simply fills on.
         const char* defaults[] = {".\\", ".\\", ".\\"};
         for (int i = 0; i < 3; ++i) search_directories.slots[i] = defaults[i];
         uint32_t free_before = free_linear();
