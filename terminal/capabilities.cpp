@@ -94,16 +94,12 @@ Capabilities load_capabilities(const char* term) {
     // names its report prefix (kmous), and xterm's relatives all report even
     // where their entry does not say so.
     c.mouse = !string_capability("kmous").empty() || std::strstr(term, "xterm") != nullptr;
-    std::string xm = string_capability("XM");
-    if (!xm.empty()) {
-        c.mouse_on = with_parameters(xm, 1);
-        c.mouse_off = with_parameters(xm, 0);
-    } else {
-        // Click reports (1000) in the SGR form (1006) where the terminal has it;
-        // a terminal without 1006 ignores it and reports in the X10 form.
-        c.mouse_on = "\x1b[?1000h\x1b[?1006h";
-        c.mouse_off = "\x1b[?1006l\x1b[?1000l";
-    }
+    // Click reports (1000) in the SGR form (1006) where the terminal has it; a
+    // terminal without 1006 ignores it and reports in the X10 form. One mode a
+    // sequence: terminfo's XM string sets both in one, which not every
+    // emulator takes (libvterm sets only the first).
+    c.mouse_on = "\x1b[?1000h\x1b[?1006h";
+    c.mouse_off = "\x1b[?1006l\x1b[?1000l";
     c.known = true;
     return c;
 }

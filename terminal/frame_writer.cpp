@@ -66,8 +66,8 @@ LookOptions look_options(const FrameSettings& settings, bool blinking) {
 
 void write_notice(FrameState& state, const FrameSettings& settings, int row, std::string& out) {
     char text[120];
-    std::snprintf(text, sizeof text, " Terminal too small (%d x %d): the help needs 80 x 25 ",
-                  state.columns, state.rows);
+    std::snprintf(text, sizeof text, " The help needs 80 x 25 (this terminal is %d x %d) ", state.columns,
+                  state.rows);
     int length = std::min<int>(static_cast<int>(std::string(text).size()), state.columns);
     if (skips_last_cell(state, *settings.capabilities, row, length - 1)) --length;
     move_to(state, *settings.capabilities, row, 0, out);

@@ -194,9 +194,12 @@ void read_terminal() {
 void act_on_signals() {
     NotedSignals noted = take_signals();
     if (noted.stop) {
+        // Ctrl-Z is a key here, but a stop sent by someone else is obeyed: the
+        // terminal goes back as found while the process is stopped.
+        bool had_it = taken;
         give_back_terminal();
         stop_process();
-        noted.resumed = true;
+        if (had_it) take_terminal();
     }
     if (noted.resumed && taken) {
         // Whoever had the terminal meanwhile may have changed its settings.
