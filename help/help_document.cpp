@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "files/memory_arena.h"
 #include "files/search_directories.h"
 #include "pc/dos.h"
@@ -25,6 +29,60 @@ void store_entry(uint16_t k, uint16_t value) {
     uint8_t* entry = help_document.line_table + 2u * k;
     entry[0] = static_cast<uint8_t>(value & 0xFF);
     entry[1] = static_cast<uint8_t>(value >> 8);
+}
+
+// The scans below look for the first place from `from` to `last_start`, both
+// inclusive, where the pattern begins, and give null for none. Bytes are
+// compared exactly.
+
+#if defined(__SSE2__)
+// Sixteen starts at a time, keeping only those where the pattern's first and
+// last bytes both stand. Both loads stay inside the text: the second one ends with
+// the last byte that a match at last_start would use.
+[[gnu::noinline]] const uint8_t* first_match_by_blocks(const uint8_t* from, const uint8_t* last_start, const uint8_t* pattern,
+                                     uint16_t length) {
+    const __m128i first = _mm_set1_epi8(static_cast<char>(pattern[0]));
+    const __m128i last = _mm_set1_epi8(static_cast<char>(pattern[length - 1]));
+    for (; last_start - from >= 15; from += 16) {
+        const __m128i heads = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i tails = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + length - 1));
+        auto starts = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(heads, first), _mm_cmpeq_epi8(tails, last))));
+        for (; starts != 0; starts &= starts - 1) {
+            const uint8_t* candidate = from + __builtin_ctz(starts);
+            if (std::memcmp(candidate + 1, pattern + 1, length - 2u) == 0) return candidate;
+        }
+    }
+    for (; from <= last_start; ++from)
+        if (*from == pattern[0] && std::memcmp(from + 1, pattern + 1, length - 1u) == 0) return from;
+    return nullptr;
+}
+
+// First bytes found in vain before the scan goes over to blocks.
+constexpr int misses_before_blocks = 8;
+#endif
+
+// Looks for the first byte and compares the others where it occurs. That is
+// fastest while the first byte is rare, as the CR of CR LF is; a keyword that
+// begins with a common letter would stop it at every few bytes, so after some
+// misses the rest is scanned in blocks.
+const uint8_t* first_match(const uint8_t* from, const uint8_t* last_start, const uint8_t* pattern,
+                           uint16_t length) {
+    [[maybe_unused]] int misses = 0;
+    for (const uint8_t* candidate = from; candidate <= last_start; ++candidate) {
+        candidate = static_cast<const uint8_t*>(
+            std::memchr(candidate, pattern[0], static_cast<size_t>(last_start - candidate) + 1));
+        if (candidate == nullptr) return nullptr;
+        // The second byte first: for the CR LF of the index it is all there is.
+        if (length == 1 ||
+            (candidate[1] == pattern[1] && (length == 2 || std::memcmp(candidate + 2, pattern + 2, length - 2u) == 0)))
+            return candidate;
+#if defined(__SSE2__)
+        if (length >= 2 && ++misses == misses_before_blocks)
+            return candidate == last_start ? nullptr : first_match_by_blocks(candidate + 1, last_start, pattern, length);
+#endif
+    }
+    return nullptr;
 }
 
 // The paragraph after the text holds the CR LF pattern, the next one the table.
@@ -121,22 +179,11 @@ uint16_t find_in_document(const uint8_t* pattern, uint16_t length) {
     const uint32_t start = help_document.search_position;
     if (length == 0 || start + length > help_document.size) return not_found;
     const uint8_t* text = help_document.text;
-    const uint8_t first = pattern[0];
-    const uint8_t* candidate = text + start;
-    // One past the last place where a match could begin.
-    const uint8_t* candidates_end = text + (help_document.size - length) + 1;
-    while (candidate < candidates_end) {
-        candidate = static_cast<const uint8_t*>(
-            std::memchr(candidate, first, static_cast<size_t>(candidates_end - candidate)));
-        if (candidate == nullptr) break;
-        if (std::memcmp(candidate + 1, pattern + 1, length - 1u) == 0) {
-            const auto match = static_cast<uint16_t>(candidate - text);
-            help_document.search_position = static_cast<uint16_t>(match + length);
-            return match;
-        }
-        ++candidate;
-    }
-    return not_found;
+    const uint8_t* match = first_match(text + start, text + (help_document.size - length), pattern, length);
+    if (match == nullptr) return not_found;
+    const auto offset = static_cast<uint16_t>(match - text);
+    help_document.search_position = static_cast<uint16_t>(offset + length);
+    return offset;
 }
 
 uint16_t line_of_offset(uint16_t offset) {

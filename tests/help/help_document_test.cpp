@@ -127,6 +127,31 @@ TEST_F(HelpDocumentTest, FindComparesBytesExactly) {
     }
 }
 
+TEST_F(HelpDocumentTest, FindAgreesWithAPlainSearchEverywhere) {
+    // Texts of a few letters, so that partial matches abound, and patterns up to
+    // the longest keyword, from every kind of start position.
+    std::mt19937 random(11);
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        const int size = static_cast<int>(random() % 400);
+        for (int i = 0; i < size; ++i) text += static_cast<char>("ab\r\n\t"[random() % (round % 2 ? 2 : 5)]);
+        place_document(text);
+        for (int probe = 0; probe < 40; ++probe) {
+            std::string pattern;
+            const int length = 1 + static_cast<int>(random() % 19);
+            if (size > length && probe % 2 == 0)
+                pattern = text.substr(random() % (size - length), length);
+            else
+                for (int i = 0; i < length; ++i) pattern += static_cast<char>("ab\r\n"[random() % 2]);
+            const auto from = static_cast<uint16_t>(size == 0 ? 0 : random() % (size + 1));
+            help_document.search_position = from;
+            const size_t expected = text.find(pattern, from);
+            ASSERT_EQ(find(pattern), expected == std::string::npos ? not_found : expected)
+                << "round " << round << " pattern " << testing::PrintToString(pattern) << " from " << from;
+        }
+    }
+}
+
 TEST_F(HelpDocumentTest, LineOfOffsetFindsTheLineThatHoldsIt) {
     // Lines "ab c" (its CR at 8, its LF at 9), "xy" (CR at 12, LF at 13) and the
     // empty last line.
