@@ -62,6 +62,8 @@ Capabilities ansi_capabilities() {
 
 Capabilities load_capabilities(const char* term) {
     int error = 0;
+    // One terminal description at a time: a new one replaces the last.
+    if (cur_term != nullptr) del_curterm(cur_term);
     if (term == nullptr || *term == '\0' || setupterm(term, 1, &error) != 0)
         return ansi_capabilities();
     if (string_capability("cup").empty()) return ansi_capabilities();
