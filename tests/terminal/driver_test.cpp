@@ -90,7 +90,7 @@ TEST(Driver, KeysInTheirCommonEncodingsArriveAsPcCodes) {
     ASSERT_TRUE(d.ready());
     for (const KeyCase& c : key_cases) {
         pty_run::type(d.run, c.bytes);
-        EXPECT_TRUE(d.shows_codes(c.codes, 5000)) << c.name << ": " << row_text(d.run.screen, 23);
+        EXPECT_TRUE(d.shows_codes(c.codes)) << c.name << ": " << row_text(d.run.screen, 23);
         pty_run::type(d.run, ".");
         EXPECT_TRUE(pty_run::wait_until(d.run, [&] { return row_text(d.run.screen, 22).rfind("got: " + std::string(c.codes) + " ", 0) == 0; }))
             << c.name << ": " << row_text(d.run.screen, 22);
