@@ -3,6 +3,7 @@
 // codes, every glyph and attribute, the bell, a crash.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <fstream>
@@ -165,6 +166,14 @@ TEST(Driver, EndingSignalsGoThroughTheBreakHook) {
         EXPECT_EQ(pty_run::wait_for_end(d.run), 0) << "signal " << signal;
         d.expect_terminal_restored();
     }
+}
+
+TEST(Driver, TheTerminalClosingEndsTheProgram) {
+    Driver d("keys");
+    ASSERT_TRUE(d.ready());
+    close(d.run.master);  // the terminal window closes
+    d.run.master = -1;
+    EXPECT_EQ(pty_run::wait_for_end(d.run), 0);
 }
 
 TEST(Driver, ACrashStillLeavesTheTerminalUsable) {
