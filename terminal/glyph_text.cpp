@@ -8,19 +8,6 @@
 namespace terminal {
 namespace {
 
-void append_utf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 // An ASCII stand-in for a glyph that has an obvious one, else 0.
 char ascii_look_alike(char32_t g) {
     if (g == 0x2500 || g == 0x2550) return g == 0x2550 ? '=' : '-';
@@ -47,7 +34,7 @@ char ascii_look_alike(char32_t g) {
 
 void append_glyph(std::string& out, uint8_t code, bool utf8) {
     char32_t g = pc::glyph_of(code);
-    if (utf8) return append_utf8(out, g);
+    if (utf8) return pc::append_utf8(out, g);
     if (g < 0x7F) {
         out += static_cast<char>(g);
         return;

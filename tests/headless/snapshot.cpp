@@ -15,19 +15,6 @@
 namespace headless {
 namespace {
 
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 uint16_t cell(int column, int row) {
     return pc::peek_cell(pc::colour_segment,
                          static_cast<unsigned>((row - 1) * pc::screen_columns + column - 1));
@@ -46,7 +33,7 @@ std::string screen_snapshot() {
     std::string out;
     for (int row = 1; row <= pc::screen_rows; ++row) {
         for (int column = 1; column <= pc::screen_columns; ++column)
-            append_utf8(out, pc::glyph_of(static_cast<uint8_t>(cell(column, row))));
+            pc::append_utf8(out, pc::glyph_of(static_cast<uint8_t>(cell(column, row))));
         out += '\n';
     }
     char hex[3];

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "pc/character_set.h"
+
 namespace emulator {
 namespace {
 
@@ -27,18 +29,6 @@ void on_output(const char* bytes, size_t count, void* user) {
 const VTermScreenCallbacks callbacks = {
     nullptr, nullptr, nullptr, on_termprop, on_bell, nullptr, nullptr, nullptr};
 
-void append_utf8(std::string& out, uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // ANSI colour number back to the PC's: red and blue trade places.
 int pc_colour(int ansi) { return (ansi & 0x0A) | ((ansi & 1) << 2) | ((ansi & 4) >> 2); }
@@ -85,7 +75,7 @@ std::string row_text(const Emulator& e, int row) {
     std::string out;
     for (int column = 0; column < e.columns; ++column) {
         uint32_t c = cell(e, row, column).chars[0];
-        append_utf8(out, c == 0 ? U' ' : c);
+        pc::append_utf8(out, c == 0 ? U' ' : static_cast<char32_t>(c));
     }
     return out;
 }
