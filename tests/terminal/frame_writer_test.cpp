@@ -4,74 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <vector>
-
 #include "pc/character_set.h"
 #include "tests/terminal/emulator.h"
+#include "tests/terminal/shown_frame.h"
 
 namespace {
 
 using emulator::Colours;
 using terminal::DisplayKind;
 
-struct Shown {
-    terminal::Capabilities caps;
-    terminal::FrameSettings settings;
-    std::unique_ptr<terminal::FrameState> state = std::make_unique<terminal::FrameState>();
-    emulator::Emulator screen{};
-    std::vector<uint16_t> cells = std::vector<uint16_t>(2000, 0x0720);
-
-    Shown(const char* term, DisplayKind kind, int rows = 25, int columns = 80, bool utf8 = true) {
-        caps = terminal::load_capabilities(term);
-        settings = terminal::FrameSettings{&caps, kind, false, utf8};
-        emulator::open(screen, rows, columns);
-        std::string out;
-        terminal::reset_frame(*state, settings, rows, columns, out);
-        emulator::feed(screen, out);
-    }
-    ~Shown() { emulator::close(screen); }
-
-    // Sends the frame to the emulator; the bytes it took.
-    std::string show(bool blinking = false, int cursor_column = 1, int cursor_row = 1, bool cursor = false) {
-        std::string out;
-        terminal::write_frame(*state, settings,
-                              terminal::PcScreen{cells.data(), blinking, cursor_column, cursor_row, cursor}, out);
-        emulator::feed(screen, out);
-        return out;
-    }
-    void put(int index, uint8_t character, uint8_t attribute) {
-        cells[static_cast<size_t>(index)] = static_cast<uint16_t>(attribute << 8 | character);
-    }
-};
-
-char32_t shown(const emulator::Emulator& e, int row, int column) {
-    uint32_t c = emulator::cell(e, row, column).chars[0];
-    return c == 0 ? U' ' : c;
-}
-
-// The golden picture of the menu as video memory.
-std::vector<uint16_t> cells_of_golden(const std::string& text) {
-    std::vector<uint16_t> cells(2000, 0);
-    size_t at = 0;
-    for (int row = 0; row < 25; ++row) {
-        for (int column = 0; column < 80; ++column) {
-            auto b = static_cast<uint8_t>(text[at]);
-            char32_t cp = b;
-            int length = b < 0x80 ? 1 : b < 0xE0 ? 2 : 3;
-            if (length > 1) cp = b & (length == 2 ? 0x1F : 0x0F);
-            for (int k = 1; k < length; ++k) cp = cp << 6 | (static_cast<uint8_t>(text[at + k]) & 0x3F);
-            at += static_cast<size_t>(length);
-            cells[static_cast<size_t>(row * 80 + column)] = static_cast<uint16_t>(pc::code_of_glyph(cp) & 0xFF);
-        }
-        ++at;  // newline
-    }
-    for (int row = 0; row < 25; ++row, ++at)
-        for (int column = 0; column < 80; ++column, at += 2)
-            cells[static_cast<size_t>(row * 80 + column)] |=
-                static_cast<uint16_t>(std::stoi(text.substr(at, 2), nullptr, 16) << 8);
-    return cells;
-}
+using shown_frame::cells_of_golden;
+using shown_frame::shown;
+using shown_frame::Shown;
 
 TEST(FrameWriter, EveryCodeShowsAsItsGlyph) {
     Shown t("xterm-256color", DisplayKind::colour16);

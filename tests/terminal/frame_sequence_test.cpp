@@ -1,0 +1,191 @@
+// Sequences of screens shown through the frame writer on a real terminal
+// emulator, each compared cell by cell with video memory: the writer takes
+// shortcuts (relative moves, erasing, cells it leaves alone) that are right
+// only if it knows where the terminal's cursor is and what its pen is.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/terminal/shown_frame.h"
+
+namespace {
+
+using shown_frame::Shown;
+using terminal::DisplayKind;
+
+struct Terminal {
+    const char* term;
+    DisplayKind kind;
+};
+
+const Terminal terminals[] = {
+    {"xterm-256color", DisplayKind::colour16},         // erases in the background colour, deferred wrap
+    {"tmux-256color", DisplayKind::colour16},          // erases in the default colours only, no ech
+    {"rxvt-unicode-256color", DisplayKind::colour16},  // colours by 48;5
+    {"linux", DisplayKind::colour8},
+    {"no-such-terminal", DisplayKind::colour8},  // the plain stand-in: wraps at once, no ech
+    {"xterm-256color", DisplayKind::monochrome},
+};
+
+uint16_t cell_of(uint8_t character, uint8_t attribute) { return static_cast<uint16_t>(attribute << 8 | character); }
+
+// A line of the made-up help document: a heading rule across the screen, an
+// empty line, or words of varying length; blanks to the end of the row.
+void put_line(std::vector<uint16_t>& cells, int row, int line) {
+    uint16_t* at = cells.data() + row * 80;
+    for (int column = 0; column < 80; ++column) at[column] = cell_of(' ', 0x17);
+    if (line % 9 == 0) {
+        const std::string heading = "\xC4\xC4\xC4 Heading " + std::to_string(line) + " ";
+        for (int column = 0; column < 80; ++column)
+            at[column] = cell_of(column < static_cast<int>(heading.size()) ? static_cast<uint8_t>(heading[column]) : 0xC4,
+                                 0x17);
+        return;
+    }
+    if (line % 9 == 5) return;
+    const int length = 20 + (line * 37) % 60;
+    for (int column = 0; column < length; ++column) {
+        const int k = column + line * 7;
+        const bool space = k % 6 == 5 || k % 11 == 3;
+        at[column] = cell_of(space ? ' ' : static_cast<uint8_t>('a' + (k * 13 + line) % 26), line % 4 == 1 ? 0x1F : 0x17);
+    }
+}
+
+// The pager's screen with the lines from `first` on: a title row, 23 rows of
+// text, a row of keys.
+void put_page(std::vector<uint16_t>& cells, int first) {
+    const std::string title = " QUENTARA 5.0 help";
+    for (int column = 0; column < 80; ++column)
+        cells[static_cast<size_t>(column)] =
+            cell_of(column < static_cast<int>(title.size()) ? static_cast<uint8_t>(title[column]) : ' ', 0x9E);
+    for (int row = 1; row < 24; ++row) put_line(cells, row, first + row - 1);
+    const std::string keys = "    \x18 \x19    PgUp PgDn    Home End    ALT-S F3";
+    for (int column = 0; column < 80; ++column)
+        cells[static_cast<size_t>(24 * 80 + column)] =
+            cell_of(column < static_cast<int>(keys.size()) ? static_cast<uint8_t>(keys[column]) : ' ', 0x97);
+}
+
+uint32_t next(uint32_t& seed) {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+}
+
+// One random change to the screen: a row of text, a cell, a run of blanks,
+// cells at the right margin, a row copied to another.
+void mutate(std::vector<uint16_t>& cells, uint32_t& seed) {
+    static const uint8_t attributes[] = {0x17, 0x1F, 0x70, 0x9E, 0x07, 0x00, 0x01, 0x4E, 0x97, 0x0F};
+    static const uint8_t characters[] = {'a', 'Q', ' ', ' ', ' ', 0xC4, 0xB3, 0x01, 0xFF, 0x00, '~', 0xDB};
+    auto attribute = [&] { return attributes[next(seed) % sizeof attributes]; };
+    auto character = [&] { return characters[next(seed) % sizeof characters]; };
+    const int row = static_cast<int>(next(seed) % 25);
+    uint16_t* at = cells.data() + row * 80;
+    switch (next(seed) % 5) {
+        case 0: {
+            const uint8_t a = attribute(), tail = next(seed) % 2 ? a : attribute();
+            const int length = static_cast<int>(next(seed) % 81);
+            for (int column = 0; column < 80; ++column)
+                at[column] = column < length ? cell_of(character(), a) : cell_of(' ', tail);
+            break;
+        }
+        case 1: at[next(seed) % 80] = cell_of(character(), attribute()); break;
+        case 2: {
+            const int start = static_cast<int>(next(seed) % 80), length = 1 + static_cast<int>(next(seed) % 40);
+            const uint8_t a = attribute();
+            for (int column = start; column < 80 && column < start + length; ++column) at[column] = cell_of(' ', a);
+            break;
+        }
+        case 3: {
+            const int length = 1 + static_cast<int>(next(seed) % 4);
+            for (int column = 80 - length; column < 80; ++column) at[column] = cell_of(character(), attribute());
+            break;
+        }
+        default: {
+            const int to = static_cast<int>(next(seed) % 25);
+            std::copy(at, at + 80, cells.data() + to * 80);
+        }
+    }
+}
+
+struct Step {
+    bool blinking = false;
+    int cursor_column = 1, cursor_row = 1;
+    bool cursor = false;
+};
+
+void expect_shown(Shown& t, const Step& step, const std::string& what) {
+    t.show(step.blinking, step.cursor_column, step.cursor_row, step.cursor);
+    EXPECT_EQ(shown_frame::differences(t, step.blinking), "")
+        << t.caps.known << " " << static_cast<int>(t.settings.kind) << ": " << what;
+    EXPECT_EQ(t.screen.cursor_visible, step.cursor) << what;
+    if (step.cursor) {
+        EXPECT_EQ(emulator::cursor(t.screen).row, step.cursor_row - 1) << what;
+        EXPECT_EQ(emulator::cursor(t.screen).col, step.cursor_column - 1) << what;
+    }
+}
+
+TEST(FrameSequence, EveryScreenOfASequenceShowsAsInVideoMemory) {
+    for (const Terminal& terminal : terminals) {
+        SCOPED_TRACE(std::string(terminal.term) + (terminal.kind == DisplayKind::monochrome ? " monochrome" : ""));
+        Shown t(terminal.term, terminal.kind);
+        t.cells = shown_frame::cells_of_golden(emulator::golden("menu_colour"));
+        expect_shown(t, Step{false, 46, 20, true}, "the menu, drawn whole");
+        t.cells = shown_frame::cells_of_golden(emulator::golden("pager_page_colour"));
+        expect_shown(t, Step{}, "a pager page over the menu");
+        for (int first : {0, 23, 46, 161, 184}) {
+            put_page(t.cells, first);
+            expect_shown(t, Step{}, "the page from line " + std::to_string(first));
+        }
+        t.put(10 * 80 + 40, 'Z', 0x4E);
+        expect_shown(t, Step{false, 41, 11, true}, "one cell");
+
+        // The right margin: the cursor waits there to wrap (or has wrapped).
+        t.put(5 * 80 + 79, 'R', 0x1F);
+        t.put(6 * 80 + 0, 'S', 0x1F);
+        t.put(6 * 80 + 3, 'T', 0x17);
+        t.put(7 * 80 + 79, 'U', 0x70);
+        t.put(9 * 80 + 2, 'V', 0x70);
+        t.put(11 * 80 + 79, 'W', 0x17);
+        t.put(11 * 80 + 78, 'w', 0x17);
+        t.put(24 * 80 + 79, 'X', 0x4E);
+        expect_shown(t, Step{false, 80, 25, true}, "cells in the last column");
+        t.put(12 * 80 + 79, ' ', 0x17);
+        t.put(12 * 80 + 1, 'Y', 0x17);
+        expect_shown(t, Step{}, "a blank in the last column, then a cell further on");
+
+        put_page(t.cells, 46);
+        expect_shown(t, Step{true}, "blinking");
+        expect_shown(t, Step{false}, "bright backgrounds again");
+
+        uint32_t seed = 12345;
+        for (int step = 0; step < 60; ++step) {
+            const int changes = 1 + static_cast<int>(next(seed) % 6);
+            for (int k = 0; k < changes; ++k) mutate(t.cells, seed);
+            Step s;
+            s.blinking = next(seed) % 9 == 0;
+            s.cursor = next(seed) % 3 == 0;
+            s.cursor_column = 1 + static_cast<int>(next(seed) % 80);
+            s.cursor_row = 1 + static_cast<int>(next(seed) % 25);
+            expect_shown(t, s, "random step " + std::to_string(step));
+        }
+    }
+}
+
+TEST(FrameSequence, AWiderTerminalKeepsItsOwnColoursBesideTheScreen) {
+    // Erasing to the end of a row would paint past the PC's 80 columns.
+    for (const char* term : {"xterm-256color", "tmux-256color"}) {
+        Shown t(term, DisplayKind::colour16, 30, 100);
+        put_page(t.cells, 0);
+        t.show();
+        put_page(t.cells, 23);
+        t.show();
+        EXPECT_EQ(shown_frame::differences(t, false), "") << term;
+        for (int row = 0; row < 30; ++row)
+            for (int column = 80; column < 100; ++column) {
+                const VTermScreenCell c = emulator::cell(t.screen, row, column);
+                EXPECT_TRUE(c.bg.type & VTERM_COLOR_DEFAULT_BG) << term << " row " << row << " column " << column;
+                EXPECT_EQ(shown_frame::shown(t.screen, row, column), U' ') << term;
+            }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#include "tests/terminal/shown_frame.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "pc/character_set.h"
+#include "terminal/glyph_text.h"
+
+namespace shown_frame {
+
+Shown::Shown(const char* term, terminal::DisplayKind kind, int rows, int columns, bool utf8) {
+    caps = terminal::load_capabilities(term);
+    settings = terminal::FrameSettings{&caps, kind, false, utf8};
+    emulator::open(screen, rows, columns);
+    std::string out;
+    terminal::reset_frame(*state, settings, rows, columns, out);
+    emulator::feed(screen, out);
+}
+
+Shown::~Shown() { emulator::close(screen); }
+
+std::string Shown::show(bool blinking, int cursor_column, int cursor_row, bool cursor) {
+    std::string out;
+    terminal::write_frame(*state, settings,
+                          terminal::PcScreen{cells.data(), blinking, cursor_column, cursor_row, cursor}, out);
+    emulator::feed(screen, out);
+    return out;
+}
+
+void Shown::put(int index, uint8_t character, uint8_t attribute) {
+    cells[static_cast<size_t>(index)] = static_cast<uint16_t>(attribute << 8 | character);
+}
+
+char32_t shown(const emulator::Emulator& e, int row, int column) {
+    uint32_t c = emulator::cell(e, row, column).chars[0];
+    return c == 0 ? U' ' : c;
+}
+
+std::vector<uint16_t> cells_of_golden(const std::string& text) {
+    std::vector<uint16_t> cells(2000, 0);
+    size_t at = 0;
+    for (int row = 0; row < 25; ++row) {
+        for (int column = 0; column < 80; ++column) {
+            auto b = static_cast<uint8_t>(text[at]);
+            char32_t cp = b;
+            int length = b < 0x80 ? 1 : b < 0xE0 ? 2 : 3;
+            if (length > 1) cp = b & (length == 2 ? 0x1F : 0x0F);
+            for (int k = 1; k < length; ++k) cp = cp << 6 | (static_cast<uint8_t>(text[at + k]) & 0x3F);
+            at += static_cast<size_t>(length);
+            cells[static_cast<size_t>(row * 80 + column)] = static_cast<uint16_t>(pc::code_of_glyph(cp) & 0xFF);
+        }
+        ++at;  // newline
+    }
+    for (int row = 0; row < 25; ++row, ++at)
+        for (int column = 0; column < 80; ++column, at += 2)
+            cells[static_cast<size_t>(row * 80 + column)] |=
+                static_cast<uint16_t>(std::stoi(text.substr(at, 2), nullptr, 16) << 8);
+    return cells;
+}
+
+namespace {
+
+// "default" or the colour number.
+std::string colour_text(const VTermColor& c, bool foreground) {
+    if (c.type & (foreground ? VTERM_COLOR_DEFAULT_FG : VTERM_COLOR_DEFAULT_BG)) return "default";
+    if (!VTERM_COLOR_IS_INDEXED(&c)) return "rgb";
+    return std::to_string(c.indexed.idx);
+}
+
+std::string look_text(char32_t glyph, const std::string& fg, const std::string& bg, bool bold, bool blink,
+                      bool reverse, bool underline) {
+    char text[96];
+    std::snprintf(text, sizeof text, "U+%04X fg %s bg %s%s%s%s%s", static_cast<unsigned>(glyph), fg.c_str(),
+                  bg.c_str(), bold ? " bold" : "", blink ? " blink" : "", reverse ? " reverse" : "",
+                  underline ? " underline" : "");
+    return text;
+}
+
+}  // namespace
+
+std::string differences(const Shown& t, bool blinking) {
+    const terminal::LookOptions options{t.settings.kind, blinking, t.settings.blink_is_bright_bg};
+    const terminal::Layout layout = terminal::layout_of(t.screen.rows, t.screen.columns);
+    std::string report;
+    int reported = 0;
+    for (int row = 0; row < layout.shown_rows; ++row) {
+        for (int column = 0; column < layout.shown_columns; ++column) {
+            // A terminal that wraps at once would scroll: its last cell is never written.
+            if (t.caps.am && !t.caps.xenl && row == t.screen.rows - 1 && column == t.screen.columns - 1) continue;
+            const uint16_t cell = t.cells[static_cast<size_t>(row * 80 + column)];
+            const terminal::CellLook look = terminal::look_of(static_cast<uint8_t>(cell >> 8), options);
+            const auto code = static_cast<uint8_t>(cell & 0xFF);
+            const char32_t glyph = look.hidden || terminal::blank_code(code) ? U' ' : pc::glyph_of(code);
+            const std::string fg = look.fg < 0 ? "default" : std::to_string(look.fg);
+            const std::string bg = look.bg < 0 ? "default" : std::to_string(look.bg);
+            const std::string expected =
+                look_text(glyph, fg, bg, look.bold, look.blink, look.reverse, look.underline);
+            const VTermScreenCell c = emulator::cell(t.screen, row, column);
+            const std::string got = look_text(shown(t.screen, row, column), colour_text(c.fg, true),
+                                              colour_text(c.bg, false), c.attrs.bold, c.attrs.blink,
+                                              c.attrs.reverse, c.attrs.underline != 0);
+            if (got == expected) continue;
+            if (++reported <= 5)
+                report += "row " + std::to_string(row) + " column " + std::to_string(column) + ": " + got +
+                          ", not " + expected + "\n";
+        }
+    }
+    if (reported > 5) report += std::to_string(reported - 5) + " more\n";
+    return report;
+}
+
+}  // namespace shown_frame

@@ -1,0 +1,43 @@
+#pragma once
+// The frame writer's bytes shown on a real terminal emulator (libvterm), for
+// the tests of the frame writer: a PC screen, the writer's state for one
+// terminal, and the emulator that the bytes are fed to.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "terminal/frame_writer.h"
+#include "tests/terminal/emulator.h"
+
+namespace shown_frame {
+
+struct Shown {
+    terminal::Capabilities caps;
+    terminal::FrameSettings settings;
+    std::unique_ptr<terminal::FrameState> state = std::make_unique<terminal::FrameState>();
+    emulator::Emulator screen{};
+    std::vector<uint16_t> cells = std::vector<uint16_t>(2000, 0x0720);
+
+    Shown(const char* term, terminal::DisplayKind kind, int rows = 25, int columns = 80, bool utf8 = true);
+    ~Shown();
+    Shown(const Shown&) = delete;
+    Shown& operator=(const Shown&) = delete;
+
+    // Sends the frame to the emulator; the bytes it took.
+    std::string show(bool blinking = false, int cursor_column = 1, int cursor_row = 1, bool cursor = false);
+    void put(int index, uint8_t character, uint8_t attribute);
+};
+
+// What the emulator shows at a cell, a never-written cell as a blank.
+char32_t shown(const emulator::Emulator& e, int row, int column);
+
+// A golden picture (25 lines of glyphs, 25 of attributes in hex) as video memory.
+std::vector<uint16_t> cells_of_golden(const std::string& text);
+
+// The cells of the emulator that do not look as video memory says they must
+// (glyph, colours, bold, blink, reverse, underline), one line each, at most a
+// few; empty when every cell is right.
+std::string differences(const Shown& t, bool blinking);
+
+}  // namespace shown_frame
