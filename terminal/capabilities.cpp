@@ -38,7 +38,10 @@ Capabilities ansi_capabilities() {
     Capabilities c;
     c.cup = "\x1b[%i%p1%d;%p2%dH";
     c.cuf = "\x1b[%p1%dC";
+    c.cr = "\r";
+    c.cud1 = "\n";
     c.clear = "\x1b[H\x1b[2J";
+    c.el = "\x1b[K";
     c.sgr0 = "\x1b[0m";
     c.bold = "\x1b[1m";
     c.blink = "\x1b[5m";
@@ -70,8 +73,11 @@ Capabilities load_capabilities(const char* term) {
     Capabilities c;
     c.cup = string_capability("cup");
     c.cuf = string_capability("cuf");
+    c.cr = string_capability("cr");
+    c.cud1 = string_capability("cud1");
     c.clear = string_capability("clear");
     c.ech = string_capability("ech");
+    c.el = string_capability("el");
     c.sgr0 = string_capability("sgr0");
     c.bold = string_capability("bold");
     c.blink = string_capability("blink");

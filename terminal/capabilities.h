@@ -9,8 +9,11 @@ namespace terminal {
 struct Capabilities {
     std::string cup;    // cursor to (row, column), both from 0
     std::string cuf;    // cursor right by n, or empty
+    std::string cr;     // cursor to the first column
+    std::string cud1;   // cursor down one row, or empty
     std::string clear;  // clear the screen, cursor home
     std::string ech;    // erase n cells from the cursor, or empty
+    std::string el;     // erase to the end of the row, or empty
     std::string sgr0, bold, blink, rev, smul;
     std::string setaf, setab;  // colour by number, or empty
     std::string civis, cnorm;  // cursor invisible, normal

@@ -56,4 +56,17 @@ CellLook look_of(uint8_t attribute, const LookOptions& options) {
     return look;
 }
 
+void prepare_looks(LookTable& table, const LookOptions& options) {
+    if (table.ready && table.options == options) return;
+    for (int attribute = 0; attribute < 256; ++attribute) {
+        CellLook look = look_of(static_cast<uint8_t>(attribute), options);
+        table.hidden[attribute] = look.hidden;
+        look.hidden = false;
+        table.pen[attribute] = look;
+        table.pen_number[attribute] = pen_number(look);
+    }
+    table.options = options;
+    table.ready = true;
+}
+
 }  // namespace terminal

@@ -23,6 +23,8 @@ struct LookOptions {
     DisplayKind kind;
     bool blinking;            // attribute bit 7 blinks (else it is a bright background)
     bool blink_is_bright_bg;  // the Linux console shows blinking cells on a bright background
+
+    bool operator==(const LookOptions&) const = default;
 };
 
 // The terminal colour of a PC colour 0..15: the PC puts blue in bit 0 and red in
@@ -30,5 +32,24 @@ struct LookOptions {
 int terminal_colour(int pc_colour);
 
 CellLook look_of(uint8_t attribute, const LookOptions& options);
+
+// The look as a number: equal looks, equal numbers (whether hidden aside).
+inline uint16_t pen_number(const CellLook& look) {
+    return static_cast<uint16_t>((look.fg + 1) | (look.bg + 1) << 5 | look.bold << 10 | look.blink << 11 |
+                                 look.reverse << 12 | look.underline << 13);
+}
+
+// The looks of all 256 attributes, worked out once for a blink state rather
+// than for every cell drawn.
+struct LookTable {
+    bool ready;
+    LookOptions options;
+    CellLook pen[256];         // the attributes the terminal writes the cell with (never hidden)
+    uint16_t pen_number[256];  // of `pen`
+    bool hidden[256];          // the cell shows as a blank whatever its character
+};
+
+// Fills the table unless it is for these options already.
+void prepare_looks(LookTable& table, const LookOptions& options);
 
 }  // namespace terminal

@@ -1,15 +1,13 @@
 #include "terminal/frame_writer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
-#include "terminal/glyph_text.h"
+#include "terminal/frame_output.h"
 
 namespace terminal {
 namespace {
-
-// A run of blanks at least this long is erased (a few bytes) instead of written.
-constexpr int shortest_erased_run = 8;
 
 const CellLook default_pen{-1, -1, false, false, false, false, false};
 
@@ -19,65 +17,225 @@ bool skips_last_cell(const FrameState& state, const Capabilities& caps, int row,
     return caps.am && !caps.xenl && row == state.rows - 1 && column == state.columns - 1;
 }
 
-void move_to(FrameState& state, const Capabilities& caps, int row, int column, std::string& out) {
-    if (state.cursor_row == row && state.cursor_column == column) return;
-    std::string move = with_parameters(caps.cup, row, column);
-    if (state.cursor_row == row && state.cursor_column >= 0 && column > state.cursor_column &&
-        !caps.cuf.empty()) {
-        std::string right = with_parameters(caps.cuf, column - state.cursor_column);
-        if (right.size() < move.size()) move = right;
-    }
-    out += move;
-    state.cursor_row = row;
-    state.cursor_column = column;
+bool shows_blank(const FrameState& s, GlyphTable& glyphs, uint16_t cell) {
+    return s.looks.hidden[cell >> 8] || glyph_bytes(glyphs, static_cast<uint8_t>(cell)).blank;
 }
 
-void set_pen(FrameState& state, const FrameSettings& settings, CellLook look, std::string& out) {
-    const Capabilities& caps = *settings.capabilities;
-    look.hidden = false;  // a hidden cell is written as a blank; the pen knows nothing of it
-    if (state.pen_known && state.pen == look) return;
-    const CellLook& pen = state.pen;
+void set_pen(Frame& f, const CellLook& look) {
+    FrameState& s = f.state;
+    const Capabilities& caps = f.caps;
+    const uint16_t number = pen_number(look);
+    if (s.pen_known && s.pen_number == number) return;
+    const CellLook& pen = s.pen;
     // Attributes can only be switched off all together.
-    bool reset = !state.pen_known || (pen.bold && !look.bold) || (pen.blink && !look.blink) ||
+    bool reset = !s.pen_known || (pen.bold && !look.bold) || (pen.blink && !look.blink) ||
                  (pen.reverse && !look.reverse) || (pen.underline && !look.underline) ||
                  (pen.fg >= 0 && look.fg < 0) || (pen.bg >= 0 && look.bg < 0);
     if (reset) {
-        out += caps.sgr0;
-        state.pen = default_pen;
+        put(f, caps.sgr0);
+        s.pen = default_pen;
     }
-    if (look.bold && !pen.bold) out += caps.bold;
-    if (look.blink && !pen.blink) out += caps.blink;
-    if (look.reverse && !pen.reverse) out += caps.rev;
-    if (look.underline && !pen.underline) out += caps.smul;
-    if (look.fg >= 0 && look.fg != pen.fg) out += with_parameters(caps.setaf, look.fg);
-    if (look.bg >= 0 && look.bg != pen.bg) out += with_parameters(caps.setab, look.bg);
-    state.pen = look;
-    state.pen_known = true;
+    if (look.bold && !pen.bold) put(f, caps.bold);
+    if (look.blink && !pen.blink) put(f, caps.blink);
+    if (look.reverse && !pen.reverse) put(f, caps.rev);
+    if (look.underline && !pen.underline) put(f, caps.smul);
+    if (look.fg >= 0 && look.fg != pen.fg) put(f, foreground(s.sequences, look.fg));
+    if (look.bg >= 0 && look.bg != pen.bg) put(f, background(s.sequences, look.bg));
+    s.pen = look;
+    s.pen_number = number;
+    s.pen_known = true;
 }
 
-bool can_erase(const Capabilities& caps, const CellLook& look) {
-    return !caps.ech.empty() && (caps.bce || look.bg < 0) && !look.reverse && !look.underline &&
-           !look.blink;
+void set_pen_of(Frame& f, uint8_t attribute) { set_pen(f, f.state.looks.pen[attribute]); }
+
+// Blanks in this pen can be erased instead of written.
+bool can_erase(const Capabilities& caps, const CellLook& pen) {
+    return (caps.bce || pen.bg < 0) && !pen.reverse && !pen.underline && !pen.blink;
 }
 
-LookOptions look_options(const FrameSettings& settings, bool blinking) {
-    return LookOptions{settings.kind, blinking, settings.blink_is_bright_bg};
+// Erases the blanks from `column` to `end` when that takes fewer bytes than
+// writing them; whether it did.
+bool erased(Frame& f, int row, int column, int end) {
+    FrameState& s = f.state;
+    const uint8_t attribute = static_cast<uint8_t>(f.cells[row * pc_columns + column] >> 8);
+    const int blanks = end - column;
+    // To the end of the row, unless the terminal is wider than the PC's screen
+    // and the colour would run on beyond it.
+    if (end == f.shown_columns && !f.caps.el.empty() && static_cast<int>(f.caps.el.size()) < blanks &&
+        (f.shown_columns == s.columns || s.looks.pen[attribute].bg < 0)) {
+        move_to(f, row, column);
+        set_pen_of(f, attribute);
+        put(f, f.caps.el);
+    } else {
+        // The cursor stays: count the move past the erased cells too.
+        const std::string_view erase = erase_cells(s.sequences, blanks);
+        const int past = end < f.shown_columns ? static_cast<int>(cursor_right(s.sequences, blanks).size()) : 0;
+        if (erase.empty() || (end < f.shown_columns && past == 0) ||
+            static_cast<int>(erase.size()) + past >= blanks)
+            return false;
+        move_to(f, row, column);
+        set_pen_of(f, attribute);
+        put(f, erase_cells(s.sequences, blanks));
+    }
+    const size_t at = static_cast<size_t>(row * pc_columns + column);
+    std::memcpy(s.shown + at, f.cells + at, static_cast<size_t>(blanks) * sizeof s.shown[0]);
+    return true;
 }
 
-void write_notice(FrameState& state, const FrameSettings& settings, int row, std::string& out) {
+// The end of a run of blanks in the cell's attribute from `column` on, four
+// cells at a time while they are the very same cell.
+int end_of_blanks(Frame& f, int row, int column) {
+    const uint16_t* cells = f.cells + row * pc_columns;
+    const uint16_t cell = cells[column];
+    const uint64_t four = cell * 0x0001000100010001ull;
+    int end = column + 1;
+    for (uint64_t next; end + 4 <= f.shown_columns; end += 4) {
+        std::memcpy(&next, cells + end, sizeof next);
+        if (next != four) break;
+    }
+    while (end < f.shown_columns && (cells[end] >> 8) == (cell >> 8) && shows_blank(f.state, f.state.glyphs, cells[end]))
+        ++end;
+    return end;
+}
+
+// Where the cells written one after another from `column` in its pen end: at
+// least at `end`, then on while they changed and share the pen, up to a run of
+// blanks that may be erased instead, or the cell that must not be written.
+int end_of_stretch(Frame& f, int row, int column, int end, int stop, bool erasable) {
+    const FrameState& s = f.state;
+    const uint16_t* cells = f.cells + row * pc_columns;
+    const uint16_t* shown = s.shown + row * pc_columns;
+    const uint8_t attribute = static_cast<uint8_t>(cells[column] >> 8);
+    const uint16_t pen_number = s.looks.pen_number[attribute];
+    GlyphTable& glyphs = f.state.glyphs;
+    int at = end;
+    for (; at < stop && shown[at] != cells[at]; ++at) {
+        const uint8_t next = static_cast<uint8_t>(cells[at] >> 8);
+        if (next != attribute && s.looks.pen_number[next] != pen_number) break;
+        if (erasable && next == attribute && shows_blank(s, glyphs, cells[at]) &&
+            (at + 1 == f.shown_columns ||
+             ((cells[at + 1] >> 8) == attribute && shows_blank(s, glyphs, cells[at + 1]))))
+            break;
+    }
+    return at;
+}
+
+// Draws from a changed cell on: the run of blanks it starts (erased when that is
+// shorter), or the cells written one after another in its pen. The column to
+// look at next.
+int draw_changed(Frame& f, int row, int column) {
+    FrameState& s = f.state;
+    const uint16_t cell = f.cells[row * pc_columns + column];
+    const int stop = skips_last_cell(s, f.caps, row, f.shown_columns - 1) ? f.shown_columns - 1 : f.shown_columns;
+    if (column >= stop) {
+        s.shown[row * pc_columns + column] = cell;  // the cell that must not be written
+        return column + 1;
+    }
+    const uint8_t attribute = static_cast<uint8_t>(cell >> 8);
+    const bool erasable = can_erase(f.caps, s.looks.pen[attribute]);
+    int end = column + 1;  // written whatever follows
+    if (erasable && shows_blank(s, s.glyphs, cell)) {
+        end = end_of_blanks(f, row, column);
+        if (erased(f, row, column, end)) return end;
+        end = std::min(end, stop);
+    }
+    end = end_of_stretch(f, row, column, end, stop, erasable);
+    move_to(f, row, column);
+    set_pen_of(f, attribute);
+    write_cells(f, row, column, end);
+    s.cursor_row = row;
+    cursor_after_writing(f, end);
+    return end;
+}
+
+void hide_cursor(Frame& f) {
+    if (f.cursor_hidden) return;
+    if (f.state.cursor_visible) {
+        put(f, f.caps.civis);  // no cursor running over the screen while it is drawn
+        f.state.cursor_visible = false;
+    }
+    f.cursor_hidden = true;
+}
+
+// The first cell from `column` on that differs, four cells at a time while
+// they are the same.
+int first_changed(const uint16_t* cells, const uint16_t* shown, int column, int width) {
+    for (uint64_t now, before; column + 4 <= width; column += 4) {
+        std::memcpy(&now, cells + column, sizeof now);
+        std::memcpy(&before, shown + column, sizeof before);
+        if (now != before) break;
+    }
+    while (column < width && shown[column] == cells[column]) ++column;
+    return column;
+}
+
+void draw_row(Frame& f, int row) {
+    const uint16_t* cells = f.cells + row * pc_columns;
+    uint16_t* shown = f.state.shown + row * pc_columns;
+    if (!f.state.row_known[row]) {
+        // Every cell differs from what the terminal is taken to show.
+        for (int column = 0; column < pc_columns; ++column) shown[column] = static_cast<uint16_t>(~cells[column]);
+        f.state.row_known[row] = true;
+    }
+    int column = 0;
+    for (;;) {
+        column = first_changed(cells, shown, column, f.shown_columns);
+        if (column == f.shown_columns) return;
+        hide_cursor(f);
+        column = draw_changed(f, row, column);
+    }
+}
+
+void write_notice(Frame& f, int row) {
+    FrameState& s = f.state;
     char text[120];
-    std::snprintf(text, sizeof text, " The help needs 80 x 25 (this terminal is %d x %d) ", state.columns,
-                  state.rows);
-    int length = std::min<int>(static_cast<int>(std::string(text).size()), state.columns);
-    if (skips_last_cell(state, *settings.capabilities, row, length - 1)) --length;
-    move_to(state, *settings.capabilities, row, 0, out);
-    set_pen(state, settings, CellLook{-1, -1, false, false, true, false, false}, out);
-    out.append(text, static_cast<size_t>(std::max(length, 0)));
-    state.cursor_column = length < state.columns ? length : -1;
-    state.notice_shown = true;
+    const int length = std::snprintf(text, sizeof text, " The help needs 80 x 25 (this terminal is %d x %d) ",
+                                     s.columns, s.rows);
+    int shown = std::min(length, s.columns);
+    if (skips_last_cell(s, f.caps, row, shown - 1)) --shown;
+    move_to(f, row, 0);
+    set_pen(f, CellLook{-1, -1, false, false, true, false, false});
+    put(f, std::string_view(text, static_cast<size_t>(std::max(shown, 0))));
+    cursor_after_writing(f, shown);
+    s.notice_shown = true;
 }
 
 }  // namespace
+
+void write_cells(Frame& f, int row, int from, int to) {
+    FrameState& s = f.state;
+    // Locals, so that the compiler keeps them in registers while bytes are stored.
+    const uint16_t* const cells = f.cells + row * pc_columns;
+    const bool* const hidden = s.looks.hidden;
+    GlyphTable& glyphs = s.glyphs;
+    char* out = f.buffer + f.used;
+    char* const full = f.buffer + sizeof f.buffer - sizeof(GlyphBytes::bytes);
+    for (int at = from; at < to; ++at) {
+        if (out > full) {
+            f.used = static_cast<int>(out - f.buffer);
+            flush(f);
+            out = f.buffer;
+        }
+        const uint16_t cell = cells[at];
+        const GlyphBytes& glyph = glyph_bytes(glyphs, static_cast<uint8_t>(cell));
+        if (hidden[cell >> 8]) {
+            *out++ = ' ';
+        } else if (glyph.size != overlong_glyph) {
+            // All the bytes a glyph can have, at once; only its own count.
+            std::memcpy(out, glyph.bytes, sizeof glyph.bytes);
+            out += glyph.size;
+        } else {
+            f.used = static_cast<int>(out - f.buffer);
+            std::string bytes;
+            append_glyph(bytes, static_cast<uint8_t>(cell), glyphs.utf8);
+            put(f, bytes);
+            out = f.buffer + f.used;
+        }
+    }
+    f.used = static_cast<int>(out - f.buffer);
+    const size_t at = static_cast<size_t>(row * pc_columns + from);
+    std::memcpy(s.shown + at, f.cells + at, static_cast<size_t>(to - from) * sizeof s.shown[0]);
+}
 
 Layout layout_of(int rows, int columns) {
     Layout layout{pc_rows, std::min(columns, pc_columns), -1};
@@ -90,7 +248,7 @@ Layout layout_of(int rows, int columns) {
 void reset_frame(FrameState& state, const FrameSettings& settings, int rows, int columns,
                  std::string& out) {
     const Capabilities& caps = *settings.capabilities;
-    std::fill(std::begin(state.shown), std::end(state.shown), unknown_cell);
+    std::fill(std::begin(state.row_known), std::end(state.row_known), false);
     state.rows = std::max(rows, 1);
     state.columns = std::max(columns, 1);
     out += caps.sgr0;
@@ -101,76 +259,37 @@ void reset_frame(FrameState& state, const FrameSettings& settings, int rows, int
     state.cursor_visible = false;
     state.pen_known = true;
     state.pen = default_pen;
+    state.pen_number = pen_number(default_pen);
     state.notice_shown = false;
 }
 
 void write_frame(FrameState& state, const FrameSettings& settings, const PcScreen& screen,
                  std::string& out) {
-    const Capabilities& caps = *settings.capabilities;
     if (screen.blinking != state.blinking) {
         // Every cell with attribute bit 7 looks different now.
-        std::fill(std::begin(state.shown), std::end(state.shown), unknown_cell);
+        std::fill(std::begin(state.row_known), std::end(state.row_known), false);
         state.blinking = screen.blinking;
     }
-    const LookOptions options = look_options(settings, screen.blinking);
+    use_capabilities(state.sequences, *settings.capabilities);
+    prepare_looks(state.looks, LookOptions{settings.kind, screen.blinking, settings.blink_is_bright_bg});
+    use_locale(state.glyphs, settings.utf8);
     const Layout layout = layout_of(state.rows, state.columns);
-    bool hid_cursor = false;
-    for (int row = 0; row < layout.shown_rows; ++row) {
-        for (int column = 0; column < layout.shown_columns; ++column) {
-            const int i = row * pc_columns + column;
-            const uint16_t cell = screen.cells[i];
-            if (state.shown[i] == cell) continue;
-            if (!hid_cursor && state.cursor_visible) {
-                out += caps.civis;  // no cursor running over the screen while it is drawn
-                state.cursor_visible = false;
-            }
-            hid_cursor = true;
-            if (skips_last_cell(state, caps, row, column)) {
-                state.shown[i] = cell;
-                continue;
-            }
-            const auto character = static_cast<uint8_t>(cell & 0xFF);
-            const CellLook look = look_of(static_cast<uint8_t>(cell >> 8), options);
-            const bool blank = look.hidden || blank_code(character);
-            int run = 1;
-            if (blank && can_erase(caps, look)) {
-                while (column + run < layout.shown_columns) {
-                    uint16_t next = screen.cells[i + run];
-                    if ((next & 0xFF00) != (cell & 0xFF00) || !blank_code(static_cast<uint8_t>(next & 0xFF)))
-                        break;
-                    ++run;
-                }
-            }
-            move_to(state, caps, row, column, out);
-            set_pen(state, settings, look, out);
-            if (run >= shortest_erased_run) {
-                out += with_parameters(caps.ech, run);  // the cursor stays where it is
-                for (int k = 0; k < run; ++k) state.shown[i + k] = screen.cells[i + k];
-                column += run - 1;
-                continue;
-            }
-            if (look.hidden) {
-                out += ' ';
-            } else {
-                append_glyph(out, character, settings.utf8);
-            }
-            state.shown[i] = cell;
-            // Past the last column the terminal's cursor waits to wrap: unknown.
-            state.cursor_column = column + 1 < state.columns ? column + 1 : -1;
-        }
-    }
-    if (layout.notice_row >= 0 && !state.notice_shown) write_notice(state, settings, layout.notice_row, out);
+    Frame f{state, *settings.capabilities, screen.cells, layout.shown_rows, layout.shown_columns,
+            static_cast<int>(cursor_to(state.sequences, 0, 0).size()), false, out, 0, {}};
+    for (int row = 0; row < layout.shown_rows; ++row) draw_row(f, row);
+    if (layout.notice_row >= 0 && !state.notice_shown) write_notice(f, layout.notice_row);
 
     const int row = screen.cursor_row - 1, column = screen.cursor_column - 1;
     const bool visible = screen.cursor_visible && row >= 0 && row < layout.shown_rows && column >= 0 &&
                          column < layout.shown_columns;
     if (visible) {
-        move_to(state, caps, row, column, out);
-        if (!state.cursor_visible) out += caps.cnorm;
+        move_to(f, row, column);
+        if (!state.cursor_visible) put(f, f.caps.cnorm);
     } else if (state.cursor_visible) {
-        out += caps.civis;
+        put(f, f.caps.civis);
     }
     state.cursor_visible = visible;
+    flush(f);
 }
 
 }  // namespace terminal

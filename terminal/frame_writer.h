@@ -8,22 +8,32 @@
 
 #include "terminal/capabilities.h"
 #include "terminal/cell_look.h"
+#include "terminal/glyph_text.h"
+#include "terminal/sequences.h"
 
 namespace terminal {
 
 constexpr int pc_columns = 80;
 constexpr int pc_rows = 25;
-constexpr uint32_t unknown_cell = 0xFFFFFFFF;
 
+// Zero-initialised it is ready for reset_frame.
 struct FrameState {
-    uint32_t shown[pc_columns * pc_rows];  // each cell as last sent, or unknown_cell
+    uint16_t shown[pc_columns * pc_rows];  // each cell as last sent, where its row is known
+    bool row_known[pc_rows];               // false: the terminal may show anything there
     int rows, columns;                     // the terminal's size
-    int cursor_row, cursor_column;         // the terminal's cursor from 0; -1 when unknown
+    // The terminal's cursor from 0; -1 when unknown. A column of `columns`: the
+    // last column was written and the terminal holds the wrap back.
+    int cursor_row, cursor_column;
     bool cursor_visible;
     bool pen_known;
     CellLook pen;                          // the attributes the terminal writes with now
+    uint16_t pen_number;                   // pen_number(pen)
     bool notice_shown;
     bool blinking;                         // the blink state the cells were drawn in
+    // Worked out once rather than for every cell or cursor move.
+    Sequences sequences;
+    LookTable looks;
+    GlyphTable glyphs;
 };
 
 struct FrameSettings {

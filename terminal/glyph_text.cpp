@@ -1,6 +1,7 @@
 #include "terminal/glyph_text.h"
 
 #include <climits>
+#include <cstring>
 #include <cwchar>
 
 #include "pc/character_set.h"
@@ -56,5 +57,24 @@ void append_glyph(std::string& out, uint8_t code, bool utf8) {
 }
 
 bool blank_code(uint8_t code) { return pc::glyph_of(code) == U' '; }
+
+void use_locale(GlyphTable& table, bool utf8) {
+    if (table.utf8 == utf8) return;
+    std::memset(table.code, 0, sizeof table.code);
+    table.utf8 = utf8;
+}
+
+void look_up_glyph(GlyphTable& table, uint8_t code) {
+    GlyphBytes& glyph = table.code[code];
+    std::string bytes;
+    append_glyph(bytes, code, table.utf8);
+    glyph.blank = blank_code(code);
+    if (bytes.empty() || bytes.size() > sizeof glyph.bytes) {
+        glyph.size = overlong_glyph;
+        return;
+    }
+    std::memcpy(glyph.bytes, bytes.data(), bytes.size());
+    glyph.size = static_cast<uint8_t>(bytes.size());
+}
 
 }  // namespace terminal

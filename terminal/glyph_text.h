@@ -12,4 +12,41 @@ void append_glyph(std::string& out, uint8_t code, bool utf8);
 // True for the codes that show as a plain blank.
 bool blank_code(uint8_t code);
 
+// The bytes of every code, looked up once: the lookup goes through the
+// character set and, outside UTF-8, the locale.
+struct GlyphBytes {
+    uint8_t size;  // 0 while not looked up; overlong_glyph when the bytes do not fit here
+    bool blank;    // blank_code
+    char bytes[6];
+};
+constexpr uint8_t overlong_glyph = 0xFF;
+
+struct GlyphTable {
+    bool utf8;  // what the bytes were looked up for
+    GlyphBytes code[256];
+};
+
+// Forgets the bytes looked up for the other kind of locale.
+void use_locale(GlyphTable& table, bool utf8);
+void look_up_glyph(GlyphTable& table, uint8_t code);
+
+inline const GlyphBytes& glyph_bytes(GlyphTable& table, uint8_t code) {
+    GlyphBytes& glyph = table.code[code];
+    if (glyph.size == 0) look_up_glyph(table, code);
+    return glyph;
+}
+
+// Appends the glyph's bytes as glyph_bytes has them (or, when overlong, as
+// append_glyph makes them).
+inline void append_glyph_bytes(std::string& out, GlyphTable& table, uint8_t code) {
+    const GlyphBytes& glyph = glyph_bytes(table, code);
+    if (glyph.size == 1) {
+        out += glyph.bytes[0];
+    } else if (glyph.size != overlong_glyph) {
+        out.append(glyph.bytes, glyph.size);
+    } else {
+        append_glyph(out, code, table.utf8);
+    }
+}
+
 }  // namespace terminal

@@ -13,6 +13,9 @@ termios raw_settings(const termios& found) {
     t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
                                          IXON | IXOFF);
     t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+    // The frame writer sends its own carriage return before a line feed; the
+    // device's would only double it.
+    t.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
     t.c_lflag |= ISIG;
     t.c_cc[VQUIT] = _POSIX_VDISABLE;
     t.c_cc[VSUSP] = _POSIX_VDISABLE;

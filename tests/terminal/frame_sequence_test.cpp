@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/character_set.h"
 #include "tests/terminal/shown_frame.h"
 
 namespace {
@@ -26,6 +27,7 @@ const Terminal terminals[] = {
     {"linux", DisplayKind::colour8},
     {"no-such-terminal", DisplayKind::colour8},  // the plain stand-in: wraps at once, no ech
     {"xterm-256color", DisplayKind::monochrome},
+    {"no-such-terminal", DisplayKind::monochrome},  // erases in the default colours, which are all it uses
 };
 
 uint16_t cell_of(uint8_t character, uint8_t attribute) { return static_cast<uint16_t>(attribute << 8 | character); }
@@ -116,6 +118,7 @@ void expect_shown(Shown& t, const Step& step, const std::string& what) {
     t.show(step.blinking, step.cursor_column, step.cursor_row, step.cursor);
     EXPECT_EQ(shown_frame::differences(t, step.blinking), "")
         << t.caps.known << " " << static_cast<int>(t.settings.kind) << ": " << what;
+    EXPECT_EQ(t.wrong_erases, 0) << what;
     EXPECT_EQ(t.screen.cursor_visible, step.cursor) << what;
     if (step.cursor) {
         EXPECT_EQ(emulator::cursor(t.screen).row, step.cursor_row - 1) << what;
@@ -148,6 +151,10 @@ TEST(FrameSequence, EveryScreenOfASequenceShowsAsInVideoMemory) {
         t.put(11 * 80 + 78, 'w', 0x17);
         t.put(24 * 80 + 79, 'X', 0x4E);
         expect_shown(t, Step{false, 80, 25, true}, "cells in the last column");
+        t.put(24 * 80 + 77, 'x', 0x07);
+        t.put(24 * 80 + 78, ' ', 0x07);
+        t.put(24 * 80 + 79, ' ', 0x07);
+        expect_shown(t, Step{}, "blanks to the last cell");
         t.put(12 * 80 + 79, ' ', 0x17);
         t.put(12 * 80 + 1, 'Y', 0x17);
         expect_shown(t, Step{}, "a blank in the last column, then a cell further on");
@@ -167,6 +174,37 @@ TEST(FrameSequence, EveryScreenOfASequenceShowsAsInVideoMemory) {
             s.cursor_row = 1 + static_cast<int>(next(seed) % 25);
             expect_shown(t, s, "random step " + std::to_string(step));
         }
+    }
+}
+
+// The glyph bytes of a row up to its last cell that is not a blank.
+size_t text_bytes(const std::vector<uint16_t>& cells, int row) {
+    int end = 80;
+    while (end > 0 && (cells[static_cast<size_t>(row * 80 + end - 1)] & 0xFF) == ' ') --end;
+    std::string text;
+    for (int column = 0; column < end; ++column)
+        pc::append_utf8(text, pc::glyph_of(static_cast<uint8_t>(cells[static_cast<size_t>(row * 80 + column)])));
+    return text.size();
+}
+
+TEST(FrameSequence, APageOfTextTakesLittleMoreThanItsText) {
+    // A terminal that erases in the background colour needs no blanks after
+    // the text, a carriage return and a line feed take the cursor to the next
+    // row, and the colours change only where the text's do.
+    Shown t("xterm-256color", DisplayKind::colour16);
+    put_page(t.cells, 0);
+    t.show();
+    for (int first : {23, 46, 69, 92}) {
+        put_page(t.cells, first);
+        size_t text = 0, colour_changes = 0;
+        for (int row = 1; row < 24; ++row) {
+            text += text_bytes(t.cells, row);
+            colour_changes += t.cells[static_cast<size_t>(row * 80)] >> 8 != t.cells[static_cast<size_t>(row * 80 - 80)] >> 8;
+        }
+        const size_t bytes = t.show().size();
+        EXPECT_LE(bytes, text + 23 * 5 + colour_changes * 6 + 8) << "page from line " << first << ": " << text
+                                                                  << " bytes of text";
+        EXPECT_EQ(shown_frame::differences(t, false), "");
     }
 }
 

@@ -155,12 +155,28 @@ TEST(FrameWriter, ASmallerTerminalShowsWhatFitsAndANotice) {
 }
 
 TEST(FrameWriter, TheLastCellDoesNotScrollATerminalThatWrapsAtOnce) {
-    Shown t("no-such-terminal", DisplayKind::colour8);  // automatic margins, no deferred wrap
-    t.put(0, 'T', 0x07);
-    t.put(1999, 'E', 0x07);
-    std::string bytes = t.show();
-    EXPECT_EQ(bytes.find('E'), std::string::npos) << "the last cell would scroll the screen";
-    EXPECT_EQ(shown(t.screen, 0, 0), U'T');
+    // The emulator holds the wrap back, as most terminals do: a character sent
+    // after a frame that wrote the last cell scrolls it, one sent after a frame
+    // that stopped before it does not.
+    struct Case {
+        const char* name;
+        DisplayKind kind;
+        const char* row_end;  // the last cells of the last row
+    };
+    const Case cases[] = {
+        {"a character", DisplayKind::colour8, "abcE"},
+        {"blanks after a character", DisplayKind::monochrome, "ab  "},
+        {"blanks after a character, 8 colours", DisplayKind::colour8, "abc "},
+    };
+    for (const Case& c : cases) {
+        Shown t("no-such-terminal", c.kind);  // automatic margins, no deferred wrap
+        t.put(0, 'T', 0x07);
+        for (int k = 0; k < 4; ++k) t.put(1996 + k, static_cast<uint8_t>(c.row_end[k]), 0x07);
+        std::string bytes = t.show();
+        EXPECT_EQ(bytes.find('E'), std::string::npos) << c.name << ": the last cell would scroll the screen";
+        emulator::feed(t.screen, "Z");
+        EXPECT_EQ(shown(t.screen, 0, 0), U'T') << c.name;
+    }
 }
 
 }  // namespace

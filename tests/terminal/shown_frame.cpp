@@ -14,7 +14,7 @@ Shown::Shown(const char* term, terminal::DisplayKind kind, int rows, int columns
     emulator::open(screen, rows, columns);
     std::string out;
     terminal::reset_frame(*state, settings, rows, columns, out);
-    emulator::feed(screen, out);
+    feed(out);
 }
 
 Shown::~Shown() { emulator::close(screen); }
@@ -23,8 +23,38 @@ std::string Shown::show(bool blinking, int cursor_column, int cursor_row, bool c
     std::string out;
     terminal::write_frame(*state, settings,
                           terminal::PcScreen{cells.data(), blinking, cursor_column, cursor_row, cursor}, out);
-    emulator::feed(screen, out);
+    feed(out);
     return out;
+}
+
+namespace {
+
+// The length of an erase in the row (the terminal's el, or ECMA-48 ECH) at `at`, else 0.
+size_t erase_at(const std::string& bytes, size_t at, const std::string& el) {
+    if (!el.empty() && bytes.compare(at, el.size(), el) == 0) return el.size();
+    if (bytes.compare(at, 2, "\x1b[") != 0) return 0;
+    size_t end = at + 2;
+    while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') ++end;
+    return end > at + 2 && end < bytes.size() && bytes[end] == 'X' ? end + 1 - at : 0;
+}
+
+}  // namespace
+
+void Shown::feed(const std::string& bytes) {
+    size_t from = 0;
+    VTermState* state = vterm_obtain_state(screen.vt);
+    for (size_t at = 0; at < bytes.size(); ++at) {
+        const size_t length = erase_at(bytes, at, caps.el);
+        if (length == 0) continue;
+        emulator::feed(screen, bytes.substr(from, at - from));
+        from = at;
+        VTermValue bg{}, reverse{};
+        vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &bg);
+        vterm_state_get_penattr(state, VTERM_ATTR_REVERSE, &reverse);
+        if ((!caps.bce && !(bg.color.type & VTERM_COLOR_DEFAULT_BG)) || reverse.boolean) ++wrong_erases;
+        at += length - 1;
+    }
+    emulator::feed(screen, bytes.substr(from));
 }
 
 void Shown::put(int index, uint8_t character, uint8_t attribute) {

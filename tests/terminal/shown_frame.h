@@ -18,6 +18,10 @@ struct Shown {
     std::unique_ptr<terminal::FrameState> state = std::make_unique<terminal::FrameState>();
     emulator::Emulator screen{};
     std::vector<uint16_t> cells = std::vector<uint16_t>(2000, 0x0720);
+    // Erases the terminal would not show as the writer meant: in a background
+    // colour where erasing paints the default one (no bce), or in reverse
+    // video (erasing paints the background, not reversed).
+    int wrong_erases = 0;
 
     Shown(const char* term, terminal::DisplayKind kind, int rows = 25, int columns = 80, bool utf8 = true);
     ~Shown();
@@ -27,6 +31,8 @@ struct Shown {
     // Sends the frame to the emulator; the bytes it took.
     std::string show(bool blinking = false, int cursor_column = 1, int cursor_row = 1, bool cursor = false);
     void put(int index, uint8_t character, uint8_t attribute);
+    // Feeds the bytes to the emulator, counting wrong_erases.
+    void feed(const std::string& bytes);
 };
 
 // What the emulator shows at a cell, a never-written cell as a blank.

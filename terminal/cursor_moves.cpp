@@ -1,0 +1,117 @@
+#include <algorithm>
+#include <climits>
+
+#include "terminal/frame_output.h"
+
+namespace terminal {
+namespace {
+
+int size_or_max(std::string_view bytes) { return bytes.empty() ? INT_MAX : static_cast<int>(bytes.size()); }
+
+// Bytes to write the cells of a row from `from` to `to` once more, in the pen
+// the terminal has now; INT_MAX when they are not all shown as they are, or
+// need another pen, or cost more than `limit`.
+int rewrite_cost(Frame& f, int row, int from, int to, int limit) {
+    const FrameState& s = f.state;
+    if (row >= f.shown_rows || !s.pen_known) return INT_MAX;
+    const uint16_t* cells = f.cells + row * pc_columns;
+    const uint16_t* shown = s.shown + row * pc_columns;
+    int cost = 0;
+    for (int column = from; column < to; ++column) {
+        const uint16_t cell = cells[column];
+        if (shown[column] != cell || s.looks.pen_number[cell >> 8] != s.pen_number) return INT_MAX;
+        if (s.looks.hidden[cell >> 8]) {
+            ++cost;
+        } else {
+            const uint8_t size = glyph_bytes(f.state.glyphs, static_cast<uint8_t>(cell)).size;
+            cost += size == overlong_glyph ? 16 : size;
+        }
+        if (cost > limit) return INT_MAX;
+    }
+    return cost;
+}
+
+}  // namespace
+
+void cursor_after_writing(Frame& f, int end) {
+    FrameState& s = f.state;
+    if (end < s.columns) {
+        s.cursor_column = end;
+    } else if (f.caps.am && f.caps.xenl) {
+        s.cursor_column = s.columns;  // the wrap is held back until the next character
+    } else if (!f.caps.am) {
+        s.cursor_column = s.columns - 1;
+    } else {
+        s.cursor_row = s.cursor_column = -1;  // wrapped to somewhere: move absolutely
+    }
+}
+
+void move_to(Frame& f, int row, int column) {
+    FrameState& s = f.state;
+    const Capabilities& caps = f.caps;
+    if (s.cursor_row == row && s.cursor_column == column) return;
+    enum class Way { address, right, rewrite, from_left } way = Way::address;
+    bool rewrite_from_left = false;
+    // The cursor address is filled in only when it may be the shortest.
+    int best = INT_MAX - 1;
+
+    if (s.cursor_row == row && s.cursor_column >= 0 && s.cursor_column < column) {
+        const int right = size_or_max(cursor_right(s.sequences, column - s.cursor_column));
+        if (right < best) {
+            best = right;
+            way = Way::right;
+        }
+        const int again = rewrite_cost(f, row, s.cursor_column, column, best - 1);
+        if (again < best) {
+            best = again;
+            way = Way::rewrite;
+        }
+    }
+    // After the last column with the wrap held back, a carriage return alone
+    // leaves the cursor on this row on some terminals and on the next on
+    // others; with a line feed after it, both are on the next row.
+    const int down = row - s.cursor_row;
+    const bool held_wrap = s.cursor_column == s.columns;
+    if (s.cursor_row >= 0 && s.cursor_column >= 0 && down >= 0 && !caps.cr.empty() &&
+        (down == 0 ? !held_wrap : !caps.cud1.empty() && (!held_wrap || down == 1))) {
+        const int to_left = static_cast<int>(caps.cr.size() + static_cast<size_t>(down) * caps.cud1.size());
+        int rest = 0;
+        bool again = false;
+        if (column > 0 && to_left < best) {
+            rest = size_or_max(cursor_right(s.sequences, column));
+            const int cells = rewrite_cost(f, row, 0, column, std::min(rest, best - to_left) - 1);
+            if (cells < rest) {
+                rest = cells;
+                again = true;
+            }
+        }
+        if (rest < INT_MAX && to_left + rest < best) {
+            best = to_left + rest;
+            way = Way::from_left;
+            rewrite_from_left = again;
+        }
+    }
+    if (best > f.shortest_address) {
+        const int address = static_cast<int>(cursor_to(s.sequences, row, column).size());
+        if (address <= best) way = Way::address;
+    }
+
+    switch (way) {
+        case Way::address: put(f, cursor_to(s.sequences, row, column)); break;
+        case Way::right: put(f, cursor_right(s.sequences, column - s.cursor_column)); break;
+        case Way::rewrite: write_cells(f, row, s.cursor_column, column); break;
+        case Way::from_left:
+            put(f, caps.cr);
+            for (int k = 0; k < down; ++k) put(f, caps.cud1);
+            if (rewrite_from_left) {
+                write_cells(f, row, 0, column);
+            } else if (column > 0) {
+                put(f, cursor_right(s.sequences, column));
+            }
+            break;
+    }
+    s.cursor_row = row;
+    s.cursor_column = column;
+}
+
+}  // namespace terminal

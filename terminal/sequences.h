@@ -1,0 +1,64 @@
+#pragma once
+// The capabilities that take parameters (cursor position, cursor right, erase,
+// colours), filled in once for each set of parameters and kept: filling in a
+// terminfo string costs hundreds of instructions, and a page of text moves the
+// cursor and changes colour dozens of times. Fixed tables, filled in only as
+// they are needed, so that starting costs nothing and a frame allocates nothing.
+#include <cstdint>
+#include <string_view>
+
+#include "terminal/capabilities.h"
+
+namespace terminal {
+
+constexpr int sequence_rows = 26;  // the PC's 25 rows and a notice row below them
+constexpr int sequence_columns = 80;
+
+// One filled-in string. size: 0 while not filled in, else 1 + its length;
+// overlong_sequence when it does not fit here (filled in anew each time).
+struct Sequence {
+    uint8_t size;
+    char bytes[15];
+};
+constexpr uint8_t overlong_sequence = 0xFF;
+
+struct Sequences {
+    const Capabilities* source;  // the capabilities the strings come from
+    Sequence cup[sequence_rows][sequence_columns];
+    Sequence cuf[sequence_columns];  // by count
+    Sequence ech[sequence_columns + 1];
+    Sequence setaf[16], setab[16];
+};
+
+// Forgets the strings filled in from other capabilities.
+void use_capabilities(Sequences& sequences, const Capabilities& capabilities);
+
+// Each is empty when the terminal lacks the capability. A view stays valid
+// until use_capabilities, or, for a string too long for the tables, until the
+// next call.
+std::string_view fill_cursor_to(Sequences& sequences, int row, int column);
+std::string_view fill_cursor_right(Sequences& sequences, int count);
+std::string_view fill_erase_cells(Sequences& sequences, int count);
+std::string_view foreground(Sequences& sequences, int colour);
+std::string_view background(Sequences& sequences, int colour);
+
+// The strings of the cursor and erasing, as they were filled in before, or else filled in now.
+inline bool filled_in(const Sequence& slot) { return slot.size != 0 && slot.size != overlong_sequence; }
+inline std::string_view bytes_of(const Sequence& slot) { return std::string_view(slot.bytes, slot.size - 1u); }
+
+inline std::string_view cursor_to(Sequences& sequences, int row, int column) {
+    if (row >= 0 && row < sequence_rows && column >= 0 && column < sequence_columns &&
+        filled_in(sequences.cup[row][column]))
+        return bytes_of(sequences.cup[row][column]);
+    return fill_cursor_to(sequences, row, column);
+}
+inline std::string_view cursor_right(Sequences& sequences, int count) {
+    if (count > 0 && count < sequence_columns && filled_in(sequences.cuf[count])) return bytes_of(sequences.cuf[count]);
+    return fill_cursor_right(sequences, count);
+}
+inline std::string_view erase_cells(Sequences& sequences, int count) {
+    if (count > 0 && count <= sequence_columns && filled_in(sequences.ech[count])) return bytes_of(sequences.ech[count]);
+    return fill_erase_cells(sequences, count);
+}
+
+}  // namespace terminal
