@@ -61,6 +61,27 @@ Capabilities ansi_capabilities() {
     return c;
 }
 
+// Terminals that call themselves plain "xterm" (or the old "xterm-color") all
+// take the bright colours (SGR 90..97 and 100..107) today, though those
+// entries say 8 colours; with 8 the PC's bright backgrounds (the title bar)
+// would look like the body. Other full-screen programs treat them as 16 colours
+// too. The colour strings come from the entry of an xterm with more colours.
+bool said_xterm(const char* term) { return std::strcmp(term, "xterm") == 0 || std::strcmp(term, "xterm-color") == 0; }
+
+void take_sixteen_colours(Capabilities& c) {
+    for (const char* wider : {"xterm-16color", "xterm-256color"}) {
+        int error = 0;
+        if (cur_term != nullptr) del_curterm(cur_term);
+        if (setupterm(wider, 1, &error) != 0 || tigetnum("colors") < 16) continue;
+        std::string setaf = string_capability("setaf"), setab = string_capability("setab");
+        if (setaf.empty() || setab.empty()) continue;
+        c.setaf = setaf;
+        c.setab = setab;
+        c.colours = 16;
+        return;
+    }
+}
+
 }  // namespace
 
 Capabilities load_capabilities(const char* term) {
@@ -109,6 +130,7 @@ Capabilities load_capabilities(const char* term) {
     c.mouse_on = "\x1b[?1000h\x1b[?1006h";
     c.mouse_off = "\x1b[?1006l\x1b[?1000l";
     c.known = true;
+    if (c.colours == 8 && said_xterm(term)) take_sixteen_colours(c);  // last: it reads other entries
     return c;
 }
 

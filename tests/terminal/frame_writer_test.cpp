@@ -26,8 +26,11 @@ TEST(FrameWriter, EveryCodeShowsAsItsGlyph) {
 }
 
 TEST(FrameWriter, EveryAttributeShowsInItsColours) {
-    for (const char* term : {"xterm-256color", "tmux-256color", "rxvt-unicode-256color"}) {
+    // Plain "xterm" says 8 colours, but the terminals that call themselves so
+    // all have 16.
+    for (const char* term : {"xterm-256color", "tmux-256color", "rxvt-unicode-256color", "xterm", "xterm-color"}) {
         Shown t(term, DisplayKind::colour16);
+        EXPECT_GE(t.caps.colours, 16) << term;
         for (int a = 0; a < 256; ++a) t.put(a * 3, 'x', static_cast<uint8_t>(a));
         t.show();
         for (int a = 0; a < 256; ++a)
@@ -65,7 +68,8 @@ TEST(FrameWriter, MonochromeShowsBoldReverseAndNormal) {
 }
 
 TEST(FrameWriter, EightColourTerminalsGetTheNearestColours) {
-    Shown t("xterm", DisplayKind::colour8);
+    Shown t("ansi", DisplayKind::colour8);
+    EXPECT_EQ(t.caps.colours, 8);
     t.put(0, 'y', 0x9E);  // yellow on light blue
     t.show();
     VTermScreenCell c = emulator::cell(t.screen, 0, 0);

@@ -201,13 +201,24 @@ TEST(Viewer, StandardInputOrOutputNotATerminal) {
 
 TEST(Viewer, OtherTerminalsShowTheSameMenu) {
     const std::string golden = emulator::golden("menu_colour");
-    for (const char* term : {"tmux-256color", "screen-256color", "linux", "xterm", "no-such-terminal", ""}) {
+    struct Case {
+        const char* term;
+        bool sixteen_colours;  // every attribute in its own colours (else the glyphs only)
+    };
+    const Case cases[] = {{"tmux-256color", true}, {"screen-256color", true}, {"linux", false},
+                          {"xterm", true},         {"xterm-color", true},     {"no-such-terminal", false},
+                          {"", false}};
+    for (const auto& [term, sixteen_colours] : cases) {
         Viewer v({}, {term[0] ? std::string("TERM=") + term : "TERM"});
         std::string rows;
         EXPECT_TRUE(pty_run::wait_until(v.run, [&] {
             if (row_text(v.run.screen, 4).find(menu_first_entry) == std::string::npos) {
                 pty_run::type(v.run, " ");  // past the title screen
                 return false;
+            }
+            if (sixteen_colours) {
+                rows = emulator::snapshot(v.run.screen, Colours::sixteen);
+                return rows == golden;
             }
             rows.clear();
             for (int row = 0; row < 25; ++row) rows += row_text(v.run.screen, row) + "\n";
