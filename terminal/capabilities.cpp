@@ -28,9 +28,11 @@ std::string without_padding(const char* s) {
     return out;
 }
 
-std::string string_capability(const char* name) {
-    char* s = tigetstr(name);
-    if (s == nullptr || s == reinterpret_cast<char*>(-1)) return std::string();
+// A string of the loaded description, reached through term.h's names for
+// them (a direct index: looking a capability up by its short name searches
+// the whole table of names).
+std::string string_capability(const char* s) {
+    if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return std::string();
     return without_padding(s);
 }
 
@@ -69,11 +71,11 @@ Capabilities ansi_capabilities() {
 bool said_xterm(const char* term) { return std::strcmp(term, "xterm") == 0 || std::strcmp(term, "xterm-color") == 0; }
 
 void take_sixteen_colours(Capabilities& c) {
-    for (const char* wider : {"xterm-16color", "xterm-256color"}) {
+    for (const char* wider : {"xterm-256color", "xterm-16color"}) {
         int error = 0;
         if (cur_term != nullptr) del_curterm(cur_term);
-        if (setupterm(wider, 1, &error) != 0 || tigetnum("colors") < 16) continue;
-        std::string setaf = string_capability("setaf"), setab = string_capability("setab");
+        if (setupterm(wider, 1, &error) != 0 || max_colors < 16) continue;
+        std::string setaf = string_capability(set_a_foreground), setab = string_capability(set_a_background);
         if (setaf.empty() || setab.empty()) continue;
         c.setaf = setaf;
         c.setab = setab;
@@ -90,39 +92,39 @@ Capabilities load_capabilities(const char* term) {
     if (cur_term != nullptr) del_curterm(cur_term);
     if (term == nullptr || *term == '\0' || setupterm(term, 1, &error) != 0)
         return ansi_capabilities();
-    if (string_capability("cup").empty()) return ansi_capabilities();
+    if (string_capability(cursor_address).empty()) return ansi_capabilities();
     Capabilities c;
-    c.cup = string_capability("cup");
-    c.cuf = string_capability("cuf");
-    c.cr = string_capability("cr");
-    c.cud1 = string_capability("cud1");
-    c.clear = string_capability("clear");
-    c.ech = string_capability("ech");
-    c.el = string_capability("el");
-    c.sgr0 = string_capability("sgr0");
-    c.bold = string_capability("bold");
-    c.blink = string_capability("blink");
-    c.rev = string_capability("rev");
-    c.smul = string_capability("smul");
-    c.setaf = string_capability("setaf");
-    c.setab = string_capability("setab");
-    c.civis = string_capability("civis");
-    c.cnorm = string_capability("cnorm");
-    c.smcup = string_capability("smcup");
-    c.rmcup = string_capability("rmcup");
-    c.bel = string_capability("bel");
+    c.cup = string_capability(cursor_address);
+    c.cuf = string_capability(parm_right_cursor);
+    c.cr = string_capability(carriage_return);
+    c.cud1 = string_capability(cursor_down);
+    c.clear = string_capability(clear_screen);
+    c.ech = string_capability(erase_chars);
+    c.el = string_capability(clr_eol);
+    c.sgr0 = string_capability(exit_attribute_mode);
+    c.bold = string_capability(enter_bold_mode);
+    c.blink = string_capability(enter_blink_mode);
+    c.rev = string_capability(enter_reverse_mode);
+    c.smul = string_capability(enter_underline_mode);
+    c.setaf = string_capability(set_a_foreground);
+    c.setab = string_capability(set_a_background);
+    c.civis = string_capability(cursor_invisible);
+    c.cnorm = string_capability(cursor_normal);
+    c.smcup = string_capability(enter_ca_mode);
+    c.rmcup = string_capability(exit_ca_mode);
+    c.bel = string_capability(bell);
     if (c.clear.empty()) c.clear = "\x1b[H\x1b[2J";
     if (c.sgr0.empty()) c.sgr0 = "\x1b[0m";
     if (c.bel.empty()) c.bel = "\a";
-    int colours = tigetnum("colors");
+    const int colours = max_colors;
     c.colours = (colours > 0 && !c.setaf.empty() && !c.setab.empty()) ? colours : 0;
-    c.bce = tigetflag("bce") > 0;
-    c.am = tigetflag("am") > 0;
-    c.xenl = tigetflag("xenl") > 0;
+    c.bce = back_color_erase;
+    c.am = auto_right_margin;
+    c.xenl = eat_newline_glitch;
     // Reports are asked for only once the program uses the mouse; a terminal
     // names its report prefix (kmous), and xterm's relatives all report even
     // where their entry does not say so.
-    c.mouse = !string_capability("kmous").empty() || std::strstr(term, "xterm") != nullptr;
+    c.mouse = !string_capability(key_mouse).empty() || std::strstr(term, "xterm") != nullptr;
     // Click reports (1000) in the SGR form (1006) where the terminal has it; a
     // terminal without 1006 ignores it and reports in the X10 form. One mode a
     // sequence: terminfo's XM string sets both in one, which not every
