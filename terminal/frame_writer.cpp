@@ -93,7 +93,8 @@ int end_of_blanks(Frame& f, int row, int column) {
         std::memcpy(&next, cells + end, sizeof next);
         if (next != four) break;
     }
-    while (end < f.shown_columns && (cells[end] >> 8) == (cell >> 8) && shows_blank(f.state, f.state.glyphs, cells[end]))
+    while (end < f.shown_columns && (cells[end] >> 8) == (cell >> 8) &&
+           shows_blank(f.state, f.state.glyphs, cells[end]))
         ++end;
     return end;
 }

@@ -53,11 +53,13 @@ inline std::string_view cursor_to(Sequences& sequences, int row, int column) {
     return fill_cursor_to(sequences, row, column);
 }
 inline std::string_view cursor_right(Sequences& sequences, int count) {
-    if (count > 0 && count < sequence_columns && filled_in(sequences.cuf[count])) return bytes_of(sequences.cuf[count]);
+    if (count > 0 && count < sequence_columns && filled_in(sequences.cuf[count]))
+        return bytes_of(sequences.cuf[count]);
     return fill_cursor_right(sequences, count);
 }
 inline std::string_view erase_cells(Sequences& sequences, int count) {
-    if (count > 0 && count <= sequence_columns && filled_in(sequences.ech[count])) return bytes_of(sequences.ech[count]);
+    if (count > 0 && count <= sequence_columns && filled_in(sequences.ech[count]))
+        return bytes_of(sequences.ech[count]);
     return fill_erase_cells(sequences, count);
 }
 

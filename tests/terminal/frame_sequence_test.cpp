@@ -18,6 +18,7 @@ using terminal::DisplayKind;
 struct Terminal {
     const char* term;
     DisplayKind kind;
+    bool long_strings = false;  // its strings with parameters do not fit the writer's tables
 };
 
 const Terminal terminals[] = {
@@ -28,7 +29,14 @@ const Terminal terminals[] = {
     {"no-such-terminal", DisplayKind::colour8},  // the plain stand-in: wraps at once, no ech
     {"xterm-256color", DisplayKind::monochrome},
     {"no-such-terminal", DisplayKind::monochrome},  // erases in the default colours, which are all it uses
+    {"xterm-256color", DisplayKind::colour16, true},
 };
+
+// Makes the strings with parameters longer with a sequence that terminals ignore.
+void lengthen(terminal::Capabilities& caps) {
+    const std::string ignored = "\x1b[?9999l\x1b[?9999l";
+    for (std::string* s : {&caps.cup, &caps.cuf, &caps.ech, &caps.setaf, &caps.setab}) *s = ignored + *s;
+}
 
 uint16_t cell_of(uint8_t character, uint8_t attribute) { return static_cast<uint16_t>(attribute << 8 | character); }
 
@@ -40,8 +48,8 @@ void put_line(std::vector<uint16_t>& cells, int row, int line) {
     if (line % 9 == 0) {
         const std::string heading = "\xC4\xC4\xC4 Heading " + std::to_string(line) + " ";
         for (int column = 0; column < 80; ++column)
-            at[column] = cell_of(column < static_cast<int>(heading.size()) ? static_cast<uint8_t>(heading[column]) : 0xC4,
-                                 0x17);
+            at[column] = cell_of(
+                column < static_cast<int>(heading.size()) ? static_cast<uint8_t>(heading[column]) : 0xC4, 0x17);
         return;
     }
     if (line % 9 == 5) return;
@@ -49,7 +57,8 @@ void put_line(std::vector<uint16_t>& cells, int row, int line) {
     for (int column = 0; column < length; ++column) {
         const int k = column + line * 7;
         const bool space = k % 6 == 5 || k % 11 == 3;
-        at[column] = cell_of(space ? ' ' : static_cast<uint8_t>('a' + (k * 13 + line) % 26), line % 4 == 1 ? 0x1F : 0x17);
+        at[column] = cell_of(space ? ' ' : static_cast<uint8_t>('a' + (k * 13 + line) % 26),
+                             line % 4 == 1 ? 0x1F : 0x17);
     }
 }
 
@@ -116,8 +125,7 @@ struct Step {
 
 void expect_shown(Shown& t, const Step& step, const std::string& what) {
     t.show(step.blinking, step.cursor_column, step.cursor_row, step.cursor);
-    EXPECT_EQ(shown_frame::differences(t, step.blinking), "")
-        << t.caps.known << " " << static_cast<int>(t.settings.kind) << ": " << what;
+    EXPECT_EQ(shown_frame::differences(t, step.blinking), "") << what;
     EXPECT_EQ(t.wrong_erases, 0) << what;
     EXPECT_EQ(t.screen.cursor_visible, step.cursor) << what;
     if (step.cursor) {
@@ -128,8 +136,10 @@ void expect_shown(Shown& t, const Step& step, const std::string& what) {
 
 TEST(FrameSequence, EveryScreenOfASequenceShowsAsInVideoMemory) {
     for (const Terminal& terminal : terminals) {
-        SCOPED_TRACE(std::string(terminal.term) + (terminal.kind == DisplayKind::monochrome ? " monochrome" : ""));
+        SCOPED_TRACE(std::string(terminal.term) + (terminal.kind == DisplayKind::monochrome ? " monochrome" : "") +
+                     (terminal.long_strings ? " long strings" : ""));
         Shown t(terminal.term, terminal.kind);
+        if (terminal.long_strings) lengthen(t.caps);
         t.cells = shown_frame::cells_of_golden(emulator::golden("menu_colour"));
         expect_shown(t, Step{false, 46, 20, true}, "the menu, drawn whole");
         t.cells = shown_frame::cells_of_golden(emulator::golden("pager_page_colour"));
@@ -199,7 +209,8 @@ TEST(FrameSequence, APageOfTextTakesLittleMoreThanItsText) {
         size_t text = 0, colour_changes = 0;
         for (int row = 1; row < 24; ++row) {
             text += text_bytes(t.cells, row);
-            colour_changes += t.cells[static_cast<size_t>(row * 80)] >> 8 != t.cells[static_cast<size_t>(row * 80 - 80)] >> 8;
+            const uint16_t first = t.cells[static_cast<size_t>(row * 80)];
+            colour_changes += first >> 8 != t.cells[static_cast<size_t>(row * 80 - 80)] >> 8;
         }
         const size_t bytes = t.show().size();
         EXPECT_LE(bytes, text + 23 * 5 + colour_changes * 6 + 8) << "page from line " << first << ": " << text
