@@ -39,15 +39,7 @@ struct Driver {
         EXPECT_EQ(pty_run::wait_for_end(run), 0);
         expect_terminal_restored();
     }
-    void expect_terminal_restored() {
-        EXPECT_TRUE(pty_run::same_settings(run.before, pty_run::settings_now(run))) << "stty -g differs";
-        EXPECT_FALSE(run.screen.altscreen) << "still on the alternate screen";
-        EXPECT_TRUE(run.screen.cursor_visible) << "cursor left hidden";
-        EXPECT_EQ(run.screen.mouse, VTERM_PROP_MOUSE_NONE) << "mouse reporting left on";
-        VTermValue bg{};
-        vterm_state_get_penattr(vterm_obtain_state(run.screen.vt), VTERM_ATTR_BACKGROUND, &bg);
-        EXPECT_TRUE(bg.color.type & VTERM_COLOR_DEFAULT_BG) << "colours not reset";
-    }
+    void expect_terminal_restored() { pty_run::expect_terminal_restored(run); }
 };
 
 struct KeyCase {

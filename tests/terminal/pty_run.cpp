@@ -1,5 +1,7 @@
 #include "tests/terminal/pty_run.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -204,6 +206,16 @@ int run_without_terminal(const std::vector<std::string>& arguments, std::string&
     int status = 0;
     waitpid(pid, &status, 0);
     return exit_code_of(status);
+}
+
+void expect_terminal_restored(Run& run) {
+    EXPECT_TRUE(same_settings(run.before, settings_now(run))) << "stty -g differs";
+    EXPECT_FALSE(run.screen.altscreen) << "still on the alternate screen";
+    EXPECT_TRUE(run.screen.cursor_visible) << "cursor left hidden";
+    EXPECT_EQ(run.screen.mouse, VTERM_PROP_MOUSE_NONE) << "mouse reporting left on";
+    VTermValue bg{};
+    vterm_state_get_penattr(vterm_obtain_state(run.screen.vt), VTERM_ATTR_BACKGROUND, &bg);
+    EXPECT_TRUE(bg.color.type & VTERM_COLOR_DEFAULT_BG) << "colours not reset";
 }
 
 }  // namespace pty_run

@@ -51,6 +51,11 @@ void finish(Run& run);
 bool same_settings(const termios& a, const termios& b);
 termios settings_now(const Run& run);
 
+// Checks, as test expectations, that the run left the terminal as it found it:
+// the same tty settings, the main screen, the cursor shown, mouse reporting off
+// and the colours reset.
+void expect_terminal_restored(Run& run);
+
 // Runs a program with standard input and output not a terminal; its exit code
 // and what it wrote to standard error.
 int run_without_terminal(const std::vector<std::string>& arguments, std::string& error_output);
