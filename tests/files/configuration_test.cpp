@@ -87,7 +87,7 @@ const Case cases[] = {
     {"a shortened keyword is an error", "$SYS\r\nd:\\x\r\n", ".\\", ".\\", ".\\", 1},
     {"a lone $ is an error", "$DRIVE\r\nA\r\n$\r\n", ".\\", ".\\", ".\\", 3},
     {"a first line that is no section line", "c:\\docs\r\n$SYSPATH\r\n", ".\\", ".\\", ".\\", 1},
-    {"the spec's example", "$SYSPATH\r\nc:\\tools\\help\r\n$DRIVE\r\n", "C:\\TOOLS\\HELP\\", ".\\",
+    {"a directory under SYSPATH, then another section", "$SYSPATH\r\nc:\\tools\\help\r\n$DRIVE\r\n", "C:\\TOOLS\\HELP\\", ".\\",
      ".\\", 0},
     {"the three path sections fill slots 1 to 3",
      "$TMPPATH\r\nt:\\\r\n$IMGPATH\r\ni:\\img\r\n$SYSPATH\r\ns:\\sys\r\n", "S:\\SYS\\", "I:\\IMG\\",
