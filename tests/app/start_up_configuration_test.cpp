@@ -24,6 +24,7 @@
 #include "screen/launch_mode.h"
 #include "screen/orderly_exit.h"
 #include "tests/headless/headless_host.h"
+#include "tests/headless/scratch_directory.h"
 #include "tests/headless/snapshot.h"
 
 namespace fs = std::filesystem;
@@ -34,16 +35,7 @@ namespace {
 // configuration file is looked for first.
 class StartUpConfiguration : public testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/qnt_start_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        ASSERT_EQ(chdir(dir_.c_str()), 0);
-    }
-    void TearDown() override {
-        [[maybe_unused]] int ignored = chdir("/");
-        fs::remove_all(dir_);
-    }
+    void SetUp() override { dir_ = scratch_.path(); }
 
     void write_file(const fs::path& relative, const std::string& bytes) {
         std::ofstream(dir_ / relative, std::ios::binary) << bytes;
@@ -83,6 +75,7 @@ protected:
         EXPECT_EQ(headless::waits(), 0);
     }
 
+    headless::ScratchDirectory scratch_;
     fs::path dir_;
     std::vector<std::string> arguments_;
     std::vector<char*> argv_;

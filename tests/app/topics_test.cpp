@@ -14,6 +14,7 @@
 #include "pc/keyboard.h"
 #include "pc/mouse_driver.h"
 #include "tests/headless/headless_host.h"
+#include "tests/headless/scratch_directory.h"
 #include "tests/headless/snapshot.h"
 
 using headless::on_next_wait;
@@ -43,19 +44,12 @@ int line_holding(const std::string& document, size_t offset) {
 class Topics : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/qnt_topics_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        directory = pattern;
-        ASSERT_EQ(chdir(directory.c_str()), 0);
+        directory = scratch.path().string();
         document = "QUENTARA 5.0 HELP";
         for (int k = 0; k < lines_in_document; ++k) document += "\r\n" + line_text(k);
         ASSERT_LE(document.size(), 65533u);
         std::ofstream("QNT50.DOC", std::ios::binary) << document;
         program = pc::dos_path_of(directory) + "\\QNTHELP.EXE";
-    }
-    void TearDown() override {
-        std::remove((directory + "/QNT50.DOC").c_str());
-        rmdir(directory.c_str());
     }
     int run(std::vector<std::string> arguments = {"CTRL"}) {
         arguments.insert(arguments.begin(), program);
@@ -65,6 +59,7 @@ protected:
         return headless::exit_code_of(
             [&] { app::program_entry(static_cast<int>(arguments.size()), argv.data()); });
     }
+    headless::ScratchDirectory scratch;
     std::string directory, document, program;
 };
 

@@ -17,6 +17,7 @@
 #include "pc/dos_path.h"
 #include "pc/video_memory.h"
 #include "tests/headless/headless_host.h"
+#include "tests/headless/scratch_directory.h"
 
 using namespace files;
 namespace fs = std::filesystem;
@@ -28,19 +29,12 @@ namespace {
 class Configuration : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/qnt_config_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = scratch_.path();
         fs::create_directory(dir_ / "prog");
-        ASSERT_EQ(chdir(dir_.c_str()), 0);
         program_path_ = pc::dos_path_of((dir_ / "prog" / "QNTHELP.EXE").string());
         arena_allocate();
         char* argv[] = {program_path_.data(), nullptr};
         init_search_directories(argv);
-    }
-    void TearDown() override {
-        [[maybe_unused]] int ignored = chdir("/");
-        fs::remove_all(dir_);
     }
 
     void write_file(const fs::path& relative, const std::string& bytes) {
@@ -63,6 +57,7 @@ protected:
         return memory_arena.free_paragraph * 16u + memory_arena.free_offset;
     }
 
+    headless::ScratchDirectory scratch_;
     fs::path dir_;
     std::string program_path_;
 };
@@ -275,10 +270,8 @@ TEST_F(Configuration, ADirectoryLongerThanAPathFailsOnlyItsOwnAttempt) {
 }
 
 TEST(ConfigurationMisaligned, ABlockOffTheParagraphGridStoresTheSame) {
-    char pattern[] = "/tmp/qnt_config_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    ASSERT_EQ(chdir(pattern), 0);
-    std::ofstream(fs::path(pattern) / "CONFIG.QNT", std::ios::binary) << "$SYSPATH\nq\n";
+    headless::ScratchDirectory scratch;
+    std::ofstream(scratch.path() / "CONFIG.QNT", std::ios::binary) << "$SYSPATH\nq\n";
     pc::dos_set_block_misalignment(9);
     arena_allocate();
     char program[] = "C:\\QNTHELP.EXE";
@@ -287,8 +280,6 @@ TEST(ConfigurationMisaligned, ABlockOffTheParagraphGridStoresTheSame) {
     read_configuration(1, argv);
     EXPECT_STREQ(search_directories.slots[0], "Q\\");
     EXPECT_EQ(reinterpret_cast<const uint8_t*>(search_directories.slots[0]), memory_arena.block);
-    [[maybe_unused]] int ignored = chdir("/");
-    fs::remove_all(pattern);
 }
 
 TEST(SplitLine, TokensAreEndedInPlaceAndThePositionPassesTheLineEnd) {

@@ -14,6 +14,7 @@
 #include "screen/display_setup.h"
 #include "screen/orderly_exit.h"
 #include "tests/headless/headless_host.h"
+#include "tests/headless/scratch_directory.h"
 #include "tests/headless/snapshot.h"
 
 using namespace files;
@@ -29,17 +30,9 @@ constexpr int16_t untouched = 42;  // a handle value no open gives here
 class SearchDirectories : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qnt-search-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        old_directory = fs::current_path();
-        fs::current_path(root);
+        root = scratch.path();
         for (int slot = 1; slot <= 6; ++slot) fs::create_directory("S" + std::to_string(slot));
         for (int i = 0; i < search_slot_count; ++i) search_directories.slots[i] = prefixes[i];
-    }
-    void TearDown() override {
-        fs::current_path(old_directory);
-        fs::remove_all(root);
     }
 
     static void write(const std::string& path, const std::string& text) {
@@ -54,8 +47,8 @@ protected:
     }
 
     const char* prefixes[6] = {"S1\\", "S2\\", "S3\\", "S4\\", "S5\\", "S6\\"};
+    headless::ScratchDirectory scratch;
     std::string root;
-    fs::path old_directory;
 };
 
 void set_up_screen() {

@@ -11,6 +11,7 @@
 #include "help/help_document.h"
 #include "pc/dos.h"
 #include "pc/dos_path.h"
+#include "tests/headless/scratch_directory.h"
 #include "tests/help/help_fixture.h"
 
 using namespace help;
@@ -24,19 +25,14 @@ protected:
     void SetUp() override {
         help_test::set_up_screen();
         help_test::set_up_arena();
-        char pattern[] = "/tmp/qnt_help_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        directory = pattern;
+        directory = scratch.path().string();
         prefix = pc::dos_path_of(directory) + "\\";
         for (const char*& slot : files::search_directories.slots) slot = prefix.c_str();
-    }
-    void TearDown() override {
-        std::remove((directory + "/QNT50.DOC").c_str());
-        rmdir(directory.c_str());
     }
     void write_document(const std::string& text) {
         std::ofstream(directory + "/QNT50.DOC", std::ios::binary) << text;
     }
+    headless::ScratchDirectory scratch;
     std::string directory, prefix;
 };
 
