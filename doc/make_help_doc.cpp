@@ -12,9 +12,13 @@
 //
 // Source paths are relative to the layout file. The part at offset 0 follows
 // the header line; every other part is a topic whose first line must hold its
-// heading. A part shorter than its slot is padded with blank lines; a longer
-// one fails the build with the number of bytes it is over.
+// heading. A part longer than its slot fails the build with the number of
+// bytes it is over. A shorter one gets its spare bytes as blanks at the end of
+// its last lines, where nobody sees them: padding made of blank lines would
+// show as empty pages in the viewer, so no source may hold more than two blank
+// lines in a row either.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,27 +28,31 @@
 #include <vector>
 
 #include "doc/cp437.h"
+#include "help/help_document.h"
+#include "help/pager.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The viewer reads at most 65,534 bytes, and a 16-bit line table needs the
-// text one byte shorter still.
-constexpr size_t kDocumentLimit = 65533;
-// The viewer shows 23 lines a page; a topic shorter than that would open on
-// a page that runs into the next topic.
-constexpr size_t kPageLines = 23;
+// The most text the viewer reads and can index.
+constexpr size_t kDocumentLimit = help::max_document_size;
+// A topic shorter than the viewer's page would open on a page that runs into
+// the next topic.
+constexpr size_t kPageLines = help::page_lines;
 // One column short of the screen, so no line ever touches the edge.
 constexpr int kWidestLine = 79;
+// Two blank lines set sections apart; three or more in a row are a gap that
+// looks like the end of the text.
+constexpr size_t kMostBlankLinesInARow = 2;
 
 struct Part {
     size_t offset = 0;
     std::string file;       // as written in the layout
     std::string heading;    // UTF-8; empty for the introduction
-    std::string text;       // the converted part, CR LF lines
-    size_t line_count = 0;
-    size_t padding = 0;
+    std::vector<std::string> lines;  // the converted part, CP437, without line ends
+    size_t padding = 0;     // blanks added at the ends of its last lines
+    size_t padded_lines = 0;
 };
 
 struct Layout {
@@ -150,6 +158,9 @@ bool read_layout(const fs::path& path, Layout& layout) {
     return !failed;
 }
 
+// A line that shows nothing on the screen.
+bool is_blank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
+
 // Converts one source file into CR LF lines of code page 437, checking what
 // the viewer needs of every line.
 void convert_part(const fs::path& directory, Part& part) {
@@ -161,6 +172,7 @@ void convert_part(const fs::path& directory, Part& part) {
     }
     if (contents.rfind("\xEF\xBB\xBF", 0) == 0) contents.erase(0, 3);
     const std::vector<std::string> lines = split_lines(contents);
+    size_t blank_run = 0;
     for (size_t n = 0; n < lines.size(); ++n) {
         const std::string where = path.string() + ":" + std::to_string(n + 1);
         const doc::LineConversion line = doc::line_to_cp437(lines[n]);
@@ -176,10 +188,12 @@ void convert_part(const fs::path& directory, Part& part) {
         if (const int column = doc::misleading_tab_column(line.bytes); column != 0)
             fail(where, "tab at column " + std::to_string(column) +
                             " jumps a whole stop further in the viewer than in an editor");
-        part.text += line.bytes;
-        part.text += "\r\n";
+        blank_run = is_blank(line.bytes) ? blank_run + 1 : 0;
+        if (blank_run == kMostBlankLinesInARow + 1)
+            fail(where, "more than " + std::to_string(kMostBlankLinesInARow) +
+                            " blank lines in a row; the viewer would show them as an empty gap");
+        part.lines.push_back(line.bytes);
     }
-    part.line_count = lines.size();
     if (!part.heading.empty()) {
         const doc::LineConversion heading = doc::line_to_cp437(part.heading);
         if (heading.error_column != 0)
@@ -187,40 +201,59 @@ void convert_part(const fs::path& directory, Part& part) {
         else if (lines.empty() || doc::line_to_cp437(lines[0]).bytes.find(heading.bytes) == std::string::npos)
             fail(path.string() + ":1", "first line does not hold the heading '" + part.heading + "'");
     }
-    if (part.line_count < kPageLines)
-        fail(part_name(part), "has " + std::to_string(part.line_count) + " lines, fewer than a page of " +
+    if (part.lines.size() < kPageLines)
+        fail(part_name(part), "has " + std::to_string(part.lines.size()) + " lines, fewer than a page of " +
                                   std::to_string(kPageLines));
 }
 
-// Fills `gap` bytes with whole lines: blank lines, and one line holding a
-// single space when the gap is odd. A gap of one byte goes onto the end of
-// the part's last line as a trailing space, which nobody sees.
-void pad(std::string& text, size_t gap) {
-    if (gap % 2 == 1) {
-        if (gap == 1) {
-            text.insert(text.size() - 2, " ");
-            return;
-        }
-        text += " \r\n";
-        gap -= 3;
+size_t text_size(const Part& part) {
+    size_t size = 0;
+    for (const std::string& line : part.lines) size += line.size() + 2;
+    return size;
+}
+
+// Spends `gap` bytes as blanks at the ends of the part's lines, the last line
+// first, each line filled up to the widest line allowed. The blanks show as
+// nothing on the screen and move nothing, so the text reads as written and
+// the next topic still begins at its offset. Returns false when the lines
+// cannot take that many.
+bool pad_line_ends(Part& part, size_t gap) {
+    part.padding = gap;
+    part.padded_lines = 0;
+    for (size_t n = part.lines.size(); n > 0 && gap > 0; --n) {
+        std::string& line = part.lines[n - 1];
+        const int room = kWidestLine - doc::viewer_width(line);
+        if (room <= 0) continue;
+        const size_t blanks = std::min(gap, static_cast<size_t>(room));
+        line.append(blanks, ' ');
+        gap -= blanks;
+        ++part.padded_lines;
     }
-    for (; gap > 0; gap -= 2) text += "\r\n";
+    part.padding -= gap;
+    return gap == 0;
 }
 
 bool assemble(Layout& layout, std::string& document) {
     document = layout.header + "\r\n";
     for (size_t i = 0; i < layout.parts.size(); ++i) {
         Part& part = layout.parts[i];
-        document += part.text;
-        const size_t end = i + 1 < layout.parts.size() ? layout.parts[i + 1].offset : document.size();
-        if (document.size() > end) {
-            const size_t slot = end - part.offset;
-            fail(part_name(part), std::to_string(document.size() - end) + " bytes over its slot of " +
+        const size_t text_end = document.size() + text_size(part);
+        const size_t end = i + 1 < layout.parts.size() ? layout.parts[i + 1].offset : text_end;
+        const size_t slot = end - part.offset;
+        if (text_end > end) {
+            fail(part_name(part), std::to_string(text_end - end) + " bytes over its slot of " +
                                       std::to_string(slot) + " bytes");
             return false;
         }
-        part.padding = end - document.size();
-        pad(document, part.padding);
+        if (!pad_line_ends(part, end - text_end)) {
+            fail(part_name(part), std::to_string(end - text_end) + " bytes short of its slot of " +
+                                      std::to_string(slot) + " bytes, and its lines take only " +
+                                      std::to_string(part.padding) + " of them as blanks within " +
+                                      std::to_string(kWidestLine) +
+                                      " columns; give the topic more text or a smaller slot");
+            return false;
+        }
+        for (const std::string& line : part.lines) document += line + "\r\n";
     }
     if (document.size() > kDocumentLimit) {
         fail(part_name(layout.parts.back()), "the document is " + std::to_string(document.size() - kDocumentLimit) +
@@ -231,12 +264,12 @@ bool assemble(Layout& layout, std::string& document) {
 }
 
 void report(const Layout& layout, size_t total) {
-    std::printf("%-34s %6s %6s %6s %7s\n", "part", "offset", "slot", "lines", "padding");
+    std::printf("%-34s %6s %6s %6s %7s %6s\n", "part", "offset", "slot", "lines", "padding", "padded");
     for (size_t i = 0; i < layout.parts.size(); ++i) {
         const Part& part = layout.parts[i];
         const size_t end = i + 1 < layout.parts.size() ? layout.parts[i + 1].offset : total;
-        std::printf("%-34s %6zu %6zu %6zu %7zu\n", part.heading.empty() ? "(introduction)" : part.heading.c_str(),
-                    part.offset, end - part.offset, part.line_count, part.padding);
+        std::printf("%-34s %6zu %6zu %6zu %7zu %6zu\n", part.heading.empty() ? "(introduction)" : part.heading.c_str(),
+                    part.offset, end - part.offset, part.lines.size(), part.padding, part.padded_lines);
     }
     std::printf("total %zu bytes, %zu to spare\n", total, kDocumentLimit - total);
 }

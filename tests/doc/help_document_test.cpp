@@ -1,20 +1,25 @@
 // The help document as the build made it, checked against what the viewer
 // needs of it: topics at the program's own offsets, CR LF lines that fit the
-// screen, a page or more per topic, and a size the viewer can index.
+// screen, a page or more per topic, no page without text, and a size the
+// viewer can index.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/menu_texts.h"
+#include "help/help_document.h"
+#include "help/pager.h"
 
 namespace {
 
-constexpr size_t kDocumentLimit = 65533;
-constexpr size_t kPageLines = 23;
+constexpr size_t kDocumentLimit = help::max_document_size;
+constexpr size_t kPageLines = help::page_lines;
 
 std::string read_document() {
     std::ifstream in(QNT_HELP_DOC_PATH, std::ios::binary);
@@ -94,13 +99,45 @@ TEST(HelpDocument, EveryTopicFillsAtLeastOnePage) {
     }
 }
 
-TEST(HelpDocument, NoLineIsWiderThanTheScreen) {
+// The lines the pager shows, line 0 first: everything after the first line
+// end, split at CR LF, with the empty line after the last CR LF.
+std::vector<std::string> shown_lines(const std::string& document) {
+    std::vector<std::string> lines;
+    size_t start = document.find("\r\n");
+    if (start == std::string::npos) return lines;
+    for (start += 2;; start += lines.back().size() + 2) {
+        lines.push_back(line_at(document, start));
+        if (start + lines.back().size() >= document.size()) break;
+    }
+    return lines;
+}
+
+bool is_blank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
+
+TEST(HelpDocument, NoLineIsWiderThanTheScreenAllows) {
     const std::string document = read_document();
     size_t number = 0;
     for (size_t start = 0; start < document.size(); ++number) {
         const std::string line = line_at(document, start);
-        EXPECT_LE(screen_width(line), 80) << "physical line " << number + 1 << ": " << line;
+        EXPECT_LE(screen_width(line), 79) << "physical line " << number + 1 << ": " << line;
         start += line.size() + 2;
+    }
+}
+
+// Padding that puts topics at their offsets must not show as gaps: at most
+// two blank lines in a row, and so no page of the pager without text, from
+// whatever line the page starts.
+TEST(HelpDocument, NoGapOfBlankLinesAndNoEmptyPage) {
+    const std::vector<std::string> lines = shown_lines(read_document());
+    ASSERT_GE(lines.size(), kPageLines);
+    size_t run = 0;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        run = is_blank(lines[k]) ? run + 1 : 0;
+        EXPECT_NE(run, 3u) << "more than two blank lines in a row from line " << k - 2;
+    }
+    for (size_t top = 0; top + kPageLines <= lines.size(); ++top) {
+        const auto first = lines.begin() + static_cast<std::ptrdiff_t>(top);
+        EXPECT_FALSE(std::all_of(first, first + kPageLines, is_blank)) << "the page from line " << top << " is empty";
     }
 }
 

@@ -1,6 +1,7 @@
 // The document builder run as the build runs it, on small documents: it must
-// lay topics out at their offsets, pad short ones with whole lines, convert
-// to code page 437 with CR LF, and refuse what the viewer could not show.
+// lay topics out at their offsets, hide a short part's spare bytes where they
+// do not show, convert to code page 437 with CR LF, and refuse what the viewer
+// could not show.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -13,6 +14,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "help/help_document.h"
 
 namespace {
 
@@ -100,12 +103,27 @@ TEST(MakeHelpDoc, OversizedTopicFailsNamingItAndTheBytesOver) {
     EXPECT_FALSE(fs::exists(output));
 }
 
+// The lines of a document, without their CR LF.
+std::vector<std::string> lines_of(const std::string& document) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = document.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(document.substr(start, end - start));
+    return lines;
+}
+
+std::string without_trailing_blanks(const std::string& line) {
+    const size_t end = line.find_last_not_of(' ');
+    return end == std::string::npos ? "" : line.substr(0, end + 1);
+}
+
 class PaddedTopic : public ::testing::TestWithParam<size_t> {};
 
-TEST_P(PaddedTopic, StartsExactlyAtItsOffsetAfterWholePaddingLines) {
+TEST_P(PaddedTopic, StartsExactlyAtItsOffsetWithTheGapHiddenAtLineEnds) {
     const size_t gap = GetParam();
     ScratchDir scratch;
-    const std::string intro = page_of("Introduction");
+    // The introduction ends in a blank line, as parts usually do.
+    const std::string intro = page_of("Introduction") + "\n";
     const std::string topic = page_of("Gamma");
     const size_t intro_end = 3 + with_crlf(intro).size();  // "H" CR LF, then the introduction
     const size_t offset = intro_end + gap;
@@ -119,21 +137,40 @@ TEST_P(PaddedTopic, StartsExactlyAtItsOffsetAfterWholePaddingLines) {
     const std::string document = read_file(output);
 
     ASSERT_EQ(document.size(), offset + with_crlf(topic).size());
-    // The introduction is intact up to its last line end, the topic is
-    // intact from its offset on, and between them lie only blanks and CR LF
-    // pairs, so the padding adds whole lines and nothing visible.
-    EXPECT_EQ(document.substr(0, intro_end - 2), "H\r\n" + with_crlf(intro).substr(0, with_crlf(intro).size() - 2));
     EXPECT_EQ(document.substr(offset), with_crlf(topic));
-    const std::string padding = document.substr(intro_end - 2, gap + 2);
-    EXPECT_EQ(padding.substr(padding.size() - 2), "\r\n");
-    for (size_t i = 0; i < padding.size(); ++i) {
-        const char c = padding[i];
-        EXPECT_TRUE(c == ' ' || (c == '\r' && padding[i + 1] == '\n') || (c == '\n' && padding[i - 1] == '\r'))
-            << "byte " << i << " of the padding is " << static_cast<int>(c);
+    // The padding adds no line and nothing visible: the introduction's lines
+    // are as written but for blanks at their ends, and none grows past the
+    // widest line the viewer is given.
+    const std::vector<std::string> expected = lines_of("H\r\n" + with_crlf(intro));
+    const std::vector<std::string> built = lines_of(document.substr(0, offset));
+    ASSERT_EQ(built.size(), expected.size());
+    for (size_t n = 0; n < built.size(); ++n) {
+        EXPECT_EQ(without_trailing_blanks(built[n]), expected[n]) << "line " << n + 1;
+        EXPECT_LE(built[n].size(), 79u) << "line " << n + 1;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Gaps, PaddedTopic, ::testing::Values(0, 1, 2, 3, 4, 7, 40));
+// 0 to 3 fit on the last line; 200 needs several.
+INSTANTIATE_TEST_SUITE_P(Gaps, PaddedTopic, ::testing::Values(0, 1, 2, 3, 40, 79, 80, 200));
+
+TEST(MakeHelpDoc, GapLargerThanTheLineEndsCanHideFails) {
+    ScratchDir scratch;
+    const std::string intro = page_of("Introduction");
+    // 23 lines of at most 23 columns leave fewer than 23 x 79 blanks to spend.
+    const size_t offset = 3 + with_crlf(intro).size() + 23 * 79;
+    write_file(scratch.path / "intro.txt", intro);
+    write_file(scratch.path / "topic.txt", page_of("Zeta"));
+    write_file(scratch.path / "layout.txt", two_part_layout(offset, "Zeta"));
+    const fs::path output = scratch.path / "OUT.DOC";
+
+    const ToolRun run = run_tool(scratch.path / "layout.txt", output, scratch.path);
+
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.errors.find("introduction (intro.txt): " + std::to_string(23 * 79) + " bytes short of its slot"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_FALSE(fs::exists(output));
+}
 
 struct RejectedSource {
     const char* name;
@@ -173,6 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "80 columns wide"},
         RejectedSource{"TabAtColumn8", page_of("Delta") + "1234567\tx\n", "tab at column 8"},
         RejectedSource{"ShorterThanAPage", page_of("Delta", 22), "fewer than a page"},
+        RejectedSource{"ThreeBlankLinesInARow", page_of("Delta") + "\n \n\t\nlast\n",
+                       "topic.txt:26: more than 2 blank lines in a row"},
         RejectedSource{"NoHeadingOnFirstLine", "Epsilon\n" + page_of("Delta"), "does not hold the heading"}),
     [](const ::testing::TestParamInfo<RejectedSource>& info) { return std::string(info.param.name); });
 
@@ -180,7 +219,7 @@ TEST(MakeHelpDoc, DocumentOverTheViewersLimitFails) {
     ScratchDir scratch;
     const std::string intro = page_of("Introduction");
     std::string topic = "Omega\n";
-    while (topic.size() < 70000) topic += std::string(70, 'o') + "\n";
+    while (topic.size() < help::max_document_size + 5000u) topic += std::string(70, 'o') + "\n";
     write_file(scratch.path / "intro.txt", intro);
     write_file(scratch.path / "topic.txt", topic);
     const size_t offset = 3 + with_crlf(intro).size();
@@ -191,7 +230,9 @@ TEST(MakeHelpDoc, DocumentOverTheViewersLimitFails) {
 
     const size_t total = offset + with_crlf(topic).size();
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_NE(run.errors.find(std::to_string(total - 65533) + " bytes over 65533"), std::string::npos)
+    const size_t limit = help::max_document_size;
+    EXPECT_NE(run.errors.find(std::to_string(total - limit) + " bytes over " + std::to_string(limit)),
+              std::string::npos)
         << run.errors;
     EXPECT_FALSE(fs::exists(output));
 }
