@@ -7,7 +7,8 @@
 // tmux/screen send: CSI and SS3 cursor keys, "CSI n ~" editing and function
 // keys with xterm's ";modifier" parameter, rxvt's "$" (shift) and "^" (ctrl)
 // finals, the Linux console's "CSI [ A".."E", Alt as an ESC prefix or as the
-// 8th bit, and mouse reports in SGR 1006 and X10 form.
+// 8th bit, and mouse reports (button releases and wheel notches) in SGR 1006
+// and X10 form.
 
 namespace terminal {
 namespace {
