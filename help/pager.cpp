@@ -38,6 +38,8 @@ constexpr uint16_t page_move = page_lines - 1;
 // Row of the first text line, and the text row a followed match is put on.
 constexpr uint16_t first_text_row = 2;
 constexpr uint16_t match_lines_above = 5;
+// Lines a notch of the mouse wheel scrolls, as most viewers do.
+constexpr int32_t wheel_lines = 3;
 
 uint8_t zone_rows[status_bar_entries];
 uint8_t zone_left_columns[status_bar_entries];
@@ -140,6 +142,17 @@ uint16_t scrolled_top(int16_t choice, uint16_t t) {
     }
 }
 
+// The top line after the wheel turned: bounded by the document as Up and Down are.
+uint16_t wheeled_top(int16_t notches, uint16_t t) {
+    const int32_t top = t + notches * wheel_lines;
+    return static_cast<uint16_t>(std::clamp<int32_t>(top, 0, last_top_line()));
+}
+
+// The wheel scrolls this pager and nothing else: notches turned while another
+// screen was up (the menu, the search field, a message box) are dropped when
+// the pager has the screen again.
+void drop_wheel_notches() { screen::mouse_wheel_count(); }
+
 }  // namespace
 
 void run_pager(uint16_t offset, uint16_t search_first) {
@@ -151,20 +164,28 @@ void run_pager(uint16_t offset, uint16_t search_first) {
     pager.top_line = search_first ? 0 : std::min(line_of_offset(offset), last_top_line());
     page_step(pager.top_line);
     if (search_first) carry_out(search_dialog(pager.page_start, pager.page_end));
+    drop_wheel_notches();
 
     for (;;) {
         screen::hot_zone_table = {zone_rows, zone_right_columns, zone_left_columns};
         screen::show_mouse();
-        const int16_t choice = screen::get_choice(status_bar_keys, 1, 0);
+        int16_t notches = 0;
+        const int16_t choice = screen::get_choice_or_wheel(status_bar_keys, 1, 0, notches);
         switch (choice) {
+            case screen::wheel_turned:
+                pager.top_line = wheeled_top(notches, pager.top_line);
+                page_step(pager.top_line);
+                break;
             case leave:
                 pc::console_set_cursor_shape(pc::CursorShape::normal);
                 return;
             case alt_s:
                 carry_out(search_dialog(pager.page_start, pager.page_end));
+                drop_wheel_notches();
                 break;
             case f3:
                 carry_out(find_again(pager.page_start, pager.page_end));
+                drop_wheel_notches();
                 break;
             default:
                 pager.top_line = scrolled_top(choice, pager.top_line);

@@ -12,12 +12,11 @@ bool keyboard_empty();
 // The next code; 0 when the buffer is empty (callers ask keyboard_empty first).
 uint8_t pop_key();
 
-// Scan codes the program and the front end both speak of.
+// Scan codes of the pager's keys and of Left and Right, for whoever pushes or
+// looks for them by name (the pager's own keys string holds them as bytes).
 namespace scan {
 constexpr uint8_t up = 0x48, down = 0x50, left = 0x4B, right = 0x4D;
 constexpr uint8_t page_up = 0x49, page_down = 0x51, home = 0x47, end = 0x4F;
-constexpr uint8_t insert = 0x52, del = 0x53;
-constexpr uint8_t f1 = 0x3B;  // F1..F10 are 3Bh..44h
 constexpr uint8_t f3 = 0x3D;
 constexpr uint8_t alt_s = 0x1F;
 }  // namespace scan

@@ -17,6 +17,7 @@ bool attached = false;
 // The driver's cursor counter: shown at 0, hidden below; it starts hidden.
 int cursor_level = -1;
 ButtonReleases releases[2]{};
+int16_t wheel_notches = 0;
 
 bool valid_button(int button) { return button == mouse_left_button || button == mouse_right_button; }
 }  // namespace
@@ -35,12 +36,20 @@ void mouse_record_release(int button, int column, int row) {
     b.y = static_cast<uint16_t>((row - 1) * cell_pixels);
 }
 
+void mouse_record_wheel(int notches) {
+    if (!attached) return;
+    // The count holds its sign and largest size when a run of notches goes unread.
+    const int sum = wheel_notches + notches;
+    wheel_notches = static_cast<int16_t>(sum > 0x7FFF ? 0x7FFF : sum < -0x7FFF ? -0x7FFF : sum);
+}
+
 bool mouse_cursor_shown() { return attached && cursor_level >= 0; }
 
 uint16_t mouse_reset() {
     if (!attached) return 0;
     cursor_level = -1;
     releases[0] = releases[1] = ButtonReleases{};
+    wheel_notches = 0;
     return 0xFFFF;
 }
 
@@ -59,6 +68,15 @@ MouseReleaseInfo mouse_release_info(int button) {
     MouseReleaseInfo info{0, b.count, b.x, b.y};
     b.count = 0;
     return info;
+}
+
+// Unlike the release information this takes no new input in: it is read after
+// the releases, which did, and input taken in here would come after the
+// caller's look at the keys and buttons, unseen until the next input wakes it.
+int16_t mouse_wheel_count() {
+    const int16_t notches = wheel_notches;
+    wheel_notches = 0;
+    return notches;
 }
 
 }  // namespace pc

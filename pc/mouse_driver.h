@@ -17,6 +17,8 @@ void mouse_install(bool driver_loaded, bool mouse_attached = true);
 bool mouse_installed();
 // A release of the button with the pointer on the cell (column 1..80, row 1..25).
 void mouse_record_release(int button, int column, int row);
+// The wheel turned by notches: positive toward the user, negative away.
+void mouse_record_wheel(int notches);
 // True while the driver's own cursor is shown.
 bool mouse_cursor_shown();
 
@@ -35,5 +37,11 @@ struct MouseReleaseInfo {
     uint16_t y;
 };
 MouseReleaseInfo mouse_release_info(int button);
+
+// The wheel counter that wheel-aware drivers keep beside the buttons: the
+// notches turned since the previous read, which sets it back to 0; positive
+// toward the user (scrolling down), negative away. A program that knows no
+// wheel never reads it, and the wheel does nothing for it.
+int16_t mouse_wheel_count();
 
 }  // namespace pc

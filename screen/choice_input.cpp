@@ -40,9 +40,8 @@ int16_t choice_of_left_release(uint16_t column, uint16_t row, size_t n) {
     return no_result;
 }
 
-}  // namespace
-
-int16_t get_choice(const char* keys, uint16_t extended, uint16_t show_cursor) {
+// The wait of get_choice; with notches given, the wheel ends it too.
+int16_t wait_for_choice(const char* keys, uint16_t extended, uint16_t show_cursor, int16_t* notches) {
     show_mouse();
     if (show_cursor) pc::console_set_cursor_shape(pc::CursorShape::normal);
     const size_t n = std::strlen(keys);
@@ -65,6 +64,12 @@ int16_t get_choice(const char* keys, uint16_t extended, uint16_t show_cursor) {
             found_input = true;
             result = choice_of_left_release(column, row, n);
         }
+        // Last in the pass, so that notches that came in while the keys and
+        // buttons were read are seen now rather than slept over.
+        if (result == no_result && notches) {
+            *notches = mouse_wheel_count();
+            if (*notches != 0) result = wheel_turned;
+        }
         // A pass that found nothing sleeps until the user acts instead of asking
         // again at once.
         if (result == no_result && !found_input) wait_for_input();
@@ -72,6 +77,17 @@ int16_t get_choice(const char* keys, uint16_t extended, uint16_t show_cursor) {
     hide_mouse();
     pc::console_set_cursor_shape(pc::CursorShape::none);
     return result;
+}
+
+}  // namespace
+
+int16_t get_choice(const char* keys, uint16_t extended, uint16_t show_cursor) {
+    return wait_for_choice(keys, extended, show_cursor, nullptr);
+}
+
+int16_t get_choice_or_wheel(const char* keys, uint16_t extended, uint16_t show_cursor, int16_t& notches) {
+    notches = 0;
+    return wait_for_choice(keys, extended, show_cursor, &notches);
 }
 
 int16_t get_key_or_click() {

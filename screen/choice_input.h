@@ -19,6 +19,15 @@ extern HotZoneTable hot_zone_table;
 // keys string is empty. extended 1: only extended keys count, by scan code.
 int16_t get_choice(const char* keys, uint16_t extended, uint16_t show_cursor);
 
+// What get_choice_or_wheel gives when the mouse wheel turned: no key or zone
+// has this number.
+constexpr int16_t wheel_turned = -3;
+
+// get_choice for a screen that also scrolls by the mouse wheel: besides
+// get_choice's results, wheel_turned when the wheel turned in a pass that
+// found no choice, with the notches (positive toward the user) in notches.
+int16_t get_choice_or_wheel(const char* keys, uint16_t extended, uint16_t show_cursor, int16_t& notches);
+
 // A waiting key's code; else 13 for a left release; else 27 for a right release;
 // else 0. Never waits.
 int16_t get_key_or_click();

@@ -47,6 +47,11 @@ int16_t mouse_release_count(uint16_t button) {
     return static_cast<int16_t>(count);
 }
 
+int16_t mouse_wheel_count() {
+    if (!launch_mode.mouse_in_use) return 0;
+    return pc::mouse_wheel_count();
+}
+
 void read_int_vector(uint8_t number, uint16_t& segment, uint16_t& offset) {
     pc::dos_get_int_vector(number, segment, offset);
 }

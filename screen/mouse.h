@@ -15,6 +15,9 @@ int16_t mouse_release_count(uint16_t button);
 // The button status, the text cell of the last release and the release count.
 void read_mouse_release(uint16_t button, uint16_t& status, uint16_t& column, uint16_t& row,
                         uint16_t& count);
+// Notches the wheel turned since the last query (which clears them): positive
+// toward the user, negative away; 0 without a mouse.
+int16_t mouse_wheel_count();
 void read_int_vector(uint8_t number, uint16_t& segment, uint16_t& offset);
 // The driver's status word: FFFFh when a driver answers, 0 when not.
 uint16_t reset_mouse();

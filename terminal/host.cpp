@@ -142,18 +142,17 @@ void deliver(const InputEvent& event) {
                 if (event.buttons & (1 << button)) pc::mouse_record_release(button, event.column, event.row);
             break;
         }
-        case InputKind::nothing: break;
+        case InputKind::wheel: pc::mouse_record_wheel(event.notches); break;  // wherever the pointer is
     }
 }
 
 void decode_pending(bool timed_out) {
     size_t used = 0;
     while (used < pending_count) {
-        InputEvent event;
-        size_t n = decode_input(pending + used, pending_count - used, timed_out, decoder, event);
-        if (n == 0) break;
-        deliver(event);
-        used += n;
+        Decoded decoded = decode_input(pending + used, pending_count - used, timed_out, decoder);
+        if (decoded.result == DecodeResult::incomplete) break;
+        if (decoded.result == DecodeResult::accepted) deliver(decoded.event);
+        used += decoded.used;
     }
     std::memmove(pending, pending + used, pending_count - used);
     pending_count -= used;

@@ -7,14 +7,13 @@
 // tmux/screen send: CSI and SS3 cursor keys, "CSI n ~" editing and function
 // keys with xterm's ";modifier" parameter, rxvt's "$" (shift) and "^" (ctrl)
 // finals, the Linux console's "CSI [ A".."E", Alt as an ESC prefix or as the
-// 8th bit, and mouse reports in SGR 1006 and X10 form.
+// 8th bit, and mouse reports (button releases and wheel notches) in SGR 1006
+// and X10 form.
 
 namespace terminal {
 namespace {
 
 constexpr uint8_t esc = 0x1B;
-// Longer than any SS3 sequence: a run of digits without an end is dropped.
-constexpr size_t longest_sequence = 16;
 
 enum Modifier : uint8_t { no_mod = 0, shift_mod = 1, alt_mod = 2, ctrl_mod = 4 };
 
@@ -71,10 +70,27 @@ uint8_t alt_scan_code(uint8_t c) {
     }
 }
 
-void set_key(InputEvent& event, uint8_t code) { event = {InputKind::key, code, 0, 0, 0}; }
+Decoded incomplete() { return {DecodeResult::incomplete, 0, {}}; }
 
-void set_extended(InputEvent& event, uint8_t scan) {
-    if (scan != 0) event = {InputKind::extended_key, scan, 0, 0, 0};
+Decoded dropped(size_t used) { return {DecodeResult::dropped, used, {}}; }
+
+Decoded key(size_t used, uint8_t code) {
+    return {DecodeResult::accepted, used, {InputKind::key, code, 0, 0, 0, 0}};
+}
+
+// An extended key; dropped when the PC has no scan code for it (scan 0).
+Decoded extended(size_t used, uint8_t scan) {
+    if (scan == 0) return dropped(used);
+    return {DecodeResult::accepted, used, {InputKind::extended_key, scan, 0, 0, 0, 0}};
+}
+
+Decoded button_release(size_t used, uint8_t buttons, int column, int row) {
+    return {DecodeResult::accepted, used,
+            {InputKind::mouse_release, 0, buttons, 0, static_cast<uint16_t>(column), static_cast<uint16_t>(row)}};
+}
+
+Decoded wheel(size_t used, int8_t notches) {
+    return {DecodeResult::accepted, used, {InputKind::wheel, 0, 0, notches, 0, 0}};
 }
 
 // xterm's modifier parameter is 1 + the modifier bits.
@@ -130,7 +146,9 @@ uint8_t rxvt_shifted_function(int n) {
     return 0;
 }
 
-// Up to three numbers of "n;n;n" from bytes[from..to).
+// Up to three numbers of "n;n;n" from bytes[from..to). A number stops growing
+// once it is past 65535, so that one too large for any cell or key stays too
+// large instead of wrapping.
 int read_numbers(const uint8_t* bytes, size_t from, size_t to, int (&numbers)[3]) {
     int n = 0;
     numbers[0] = numbers[1] = numbers[2] = 0;
@@ -138,7 +156,7 @@ int read_numbers(const uint8_t* bytes, size_t from, size_t to, int (&numbers)[3]
     for (size_t i = from; i < to; ++i) {
         uint8_t b = bytes[i];
         if (b >= '0' && b <= '9') {
-            if (n < 3 && numbers[n] < 10000) numbers[n] = numbers[n] * 10 + (b - '0');
+            if (n < 3 && numbers[n] <= 0xFFFF) numbers[n] = numbers[n] * 10 + (b - '0');
             any = true;
         } else if (b == ';' || b == ':') {
             ++n;
@@ -148,155 +166,163 @@ int read_numbers(const uint8_t* bytes, size_t from, size_t to, int (&numbers)[3]
     return any ? (n < 3 ? n + 1 : 3) : 0;
 }
 
-void mouse_report(const int (&n)[3], bool release, DecoderState& state, InputEvent& event) {
-    int button = n[0];
-    if (button & (32 | 64)) return;  // motion and the wheel are not button releases
-    uint8_t bit = (button & 3) == 0 ? 1 : (button & 3) == 2 ? 2 : 0;
+// The parts of a mouse report's button code: Shift, Meta and Ctrl held (4, 8,
+// 16) say nothing about the button; 32 marks motion, 64 the wheel (64 away
+// from the user, 65 toward), 128 the buttons from 8 on.
+constexpr int held_keys_bits = 4 | 8 | 16;
+constexpr int wheel_away = 64, wheel_toward = 65;
+
+// A report can only be placed in a window of at most 65535 cells a side (the
+// largest a terminal can have). One beyond that, or at 0, comes from no real
+// screen: it is dropped whole rather than cut to fit, which would make it a
+// click on some other cell.
+bool on_some_screen(int column, int row) { return column >= 1 && column <= 0xFFFF && row >= 1 && row <= 0xFFFF; }
+
+// The PC's button for a report's low bits: 1 the left, 2 the right, 0 none
+// (the middle button, or a release that does not say).
+uint8_t pc_button(int button) { return button == 0 ? 1 : button == 2 ? 2 : 0; }
+
+// SGR: "CSI < b ; x ; y M" for a press or a wheel notch, "... m" for a release.
+Decoded sgr_mouse_report(const int (&n)[3], bool release, size_t used, DecoderState& state) {
+    if (!on_some_screen(n[1], n[2])) return dropped(used);
+    const int button = n[0] & ~held_keys_bits;
+    if (button == wheel_away || button == wheel_toward) {
+        // A notch is one report; a terminal that also reports the wheel going
+        // "up" again must not count it twice.
+        if (release) return dropped(used);
+        return wheel(used, button == wheel_away ? -1 : 1);
+    }
+    if (button > 3) return dropped(used);  // motion, sideways wheels, the buttons from 8 on
+    const uint8_t bit = pc_button(button);
     if (!release) {
         state.buttons_down |= bit;
-        return;
+        return dropped(used);
     }
     state.buttons_down &= static_cast<uint8_t>(~bit);
-    if (bit) event = {InputKind::mouse_release, 0, bit, static_cast<uint16_t>(n[1] < 1 ? 1 : n[1]),
-                      static_cast<uint16_t>(n[2] < 1 ? 1 : n[2])};
+    return bit ? button_release(used, bit, n[1], n[2]) : dropped(used);
 }
 
-// X10: "CSI M" and three bytes, each 32 more than its value. A release says
-// "button 3", meaning whichever was down.
-void x10_mouse_report(const uint8_t* b, DecoderState& state, InputEvent& event) {
-    int code = b[0] - 32;
-    int n[3] = {code, b[1] - 32, b[2] - 32};
-    if ((code & 3) != 3) {
-        mouse_report(n, false, state, event);
-        return;
+// X10 and normal tracking: "CSI M" and three bytes, each 32 more than its
+// value. A release says "button 3", meaning whichever was down.
+Decoded x10_mouse_report(const uint8_t* b, DecoderState& state) {
+    constexpr size_t used = 6;
+    const int code = b[0] - 32, column = b[1] - 32, row = b[2] - 32;
+    // A cell beyond column or row 223 cannot be told in a byte; xterm then
+    // sends 0, which is no cell either.
+    if (code < 0 || !on_some_screen(column, row)) return dropped(used);
+    const int button = code & ~held_keys_bits;
+    if (button == wheel_away || button == wheel_toward) return wheel(used, button == wheel_away ? -1 : 1);
+    if (button > 3) return dropped(used);  // motion and the other buttons
+    if (button != 3) {
+        state.buttons_down |= pc_button(button);
+        return dropped(used);
     }
-    if (code & (32 | 64)) return;
-    uint8_t released = state.buttons_down & 3;
+    const uint8_t released = state.buttons_down & 3;
     state.buttons_down = 0;
-    if (released) event = {InputKind::mouse_release, 0, released, static_cast<uint16_t>(n[1] < 1 ? 1 : n[1]),
-                           static_cast<uint16_t>(n[2] < 1 ? 1 : n[2])};
+    return released ? button_release(used, released, column, row) : dropped(used);
 }
 
 // A complete CSI sequence bytes[0..end], its final byte at end.
-void csi_event(const uint8_t* bytes, size_t end, DecoderState& state, InputEvent& event) {
-    uint8_t final = bytes[end];
-    if (bytes[2] == '<') {
-        int n[3];
-        if ((final == 'M' || final == 'm') && read_numbers(bytes, 3, end, n) == 3)
-            mouse_report(n, final == 'm', state, event);
-        return;
-    }
-    if (bytes[2] >= 0x3C && bytes[2] <= 0x3F) return;  // private replies we never asked for
+Decoded csi_event(const uint8_t* bytes, size_t end, DecoderState& state) {
+    const size_t used = end + 1;
+    const uint8_t final = bytes[end];
     int n[3];
-    int count = read_numbers(bytes, 2, end, n);
+    if (bytes[2] == '<') {
+        if ((final == 'M' || final == 'm') && read_numbers(bytes, 3, end, n) == 3)
+            return sgr_mouse_report(n, final == 'm', used, state);
+        return dropped(used);
+    }
+    if (bytes[2] >= 0x3C && bytes[2] <= 0x3F) return dropped(used);  // private replies we never asked for
+    const int count = read_numbers(bytes, 2, end, n);
     if (final == '~' || final == '^' || final == '$' || final == '@') {
         uint8_t mods = modifiers_of(count >= 2 ? n[1] : 0);
         if (final == '^') mods |= ctrl_mod;
         if (final == '$') mods |= shift_mod;
         if (final == '@') mods |= ctrl_mod | shift_mod;
-        PcKey key = key_of_number(n[0]);
-        set_extended(event, key != PcKey::none ? scan_code(key, mods) : rxvt_shifted_function(n[0]));
-        return;
+        PcKey pc_key = key_of_number(n[0]);
+        return extended(used, pc_key != PcKey::none ? scan_code(pc_key, mods) : rxvt_shifted_function(n[0]));
     }
-    if (final == 'Z') return set_extended(event, 0x0F);  // Shift-Tab
+    if (final == 'Z') return extended(used, 0x0F);  // Shift-Tab
     // A key with a modifier is "CSI 1 ; m letter"; other numbers are replies
     // (a cursor position report ends in R, as F3 does).
-    if (count >= 2 && (n[0] != 1 || n[1] > 16)) return;
+    if (count >= 2 && (n[0] != 1 || n[1] > 16)) return dropped(used);
     uint8_t mods = modifiers_of(count >= 2 ? n[1] : 0);
     if (final >= 'a' && final <= 'd') mods |= shift_mod;  // rxvt's shifted arrows
-    set_extended(event, scan_code(key_of_letter(final), mods));
+    return extended(used, scan_code(key_of_letter(final), mods));
 }
 
-// ESC [ ...: the bytes used, or 0 while incomplete.
-size_t decode_csi(const uint8_t* bytes, size_t count, bool timed_out, DecoderState& state,
-                  InputEvent& event) {
-    if (count == 2) {
-        if (timed_out) set_extended(event, alt_scan_code('['));
-        return timed_out ? 2 : 0;
-    }
+// ESC [ ...
+Decoded decode_csi(const uint8_t* bytes, size_t count, bool timed_out, DecoderState& state) {
+    if (count == 2) return timed_out ? extended(2, alt_scan_code('[')) : incomplete();
     if (bytes[2] == '[') {  // the Linux console's F1..F5
-        if (count < 4) return timed_out ? count : 0;
-        if (bytes[3] >= 'A' && bytes[3] <= 'E')
-            set_extended(event, static_cast<uint8_t>(0x3B + (bytes[3] - 'A')));
-        return 4;
+        if (count < 4) return timed_out ? dropped(count) : incomplete();
+        if (bytes[3] >= 'A' && bytes[3] <= 'E') return extended(4, static_cast<uint8_t>(0x3B + (bytes[3] - 'A')));
+        return dropped(4);
     }
     if (bytes[2] == 'M') {
-        if (count < 6) return timed_out ? count : 0;
-        x10_mouse_report(bytes + 3, state, event);
-        return 6;
+        if (count < 6) return timed_out ? dropped(count) : incomplete();
+        return x10_mouse_report(bytes + 3, state);
     }
     for (size_t i = 2; i < count; ++i) {
+        if (i == longest_sequence) return dropped(i);
         uint8_t b = bytes[i];
         bool parameter = b >= 0x30 && b <= 0x3F;
         bool rxvt_shift = b == '$' && i > 2;
-        if (!parameter && (rxvt_shift || (b >= 0x40 && b <= 0x7E))) {
-            csi_event(bytes, i, state, event);
-            return i + 1;
-        }
-        if (!parameter && !(b >= 0x20 && b <= 0x2F)) return i;  // broken off: drop what came
+        if (!parameter && (rxvt_shift || (b >= 0x40 && b <= 0x7E))) return csi_event(bytes, i, state);
+        if (!parameter && !(b >= 0x20 && b <= 0x2F)) return dropped(i);  // broken off: drop what came
     }
-    return timed_out ? count : 0;
+    return timed_out ? dropped(count) : incomplete();
 }
 
 // ESC O ...: SS3 cursor and function keys, and the application keypad.
-size_t decode_ss3(const uint8_t* bytes, size_t count, bool timed_out, InputEvent& event) {
-    size_t i = 2;
-    while (i < count && i < longest_sequence && ((bytes[i] >= '0' && bytes[i] <= '9') || bytes[i] == ';')) ++i;
-    if (i >= count) {
-        if (timed_out && count == 2) set_extended(event, alt_scan_code('O'));
-        return timed_out ? count : 0;
+Decoded decode_ss3(const uint8_t* bytes, size_t count, bool timed_out) {
+    for (size_t i = 2; i < count; ++i) {
+        if (i == longest_sequence) return dropped(i);
+        const uint8_t final = bytes[i];
+        if ((final >= '0' && final <= '9') || final == ';') continue;
+        if (final < 0x40 || final > 0x7E) return extended(2, alt_scan_code('O'));  // Alt-O, then whatever this is
+        const size_t used = i + 1;
+        int n[3];
+        int numbers = read_numbers(bytes, 2, i, n);
+        uint8_t mods = modifiers_of(numbers >= 2 ? n[1] : n[0]);
+        static constexpr char keypad[] = "*+,-./0123456789";  // SS3 j..y
+        if (final == 'M') return key(used, 0x0D);
+        if (final >= 'j' && final <= 'y') return key(used, static_cast<uint8_t>(keypad[final - 'j']));
+        if (final == 'X') return key(used, '=');
+        return extended(used, scan_code(key_of_letter(final), mods));
     }
-    uint8_t final = bytes[i];
-    if (final < 0x40 || final > 0x7E) {  // not a key after all: Alt-O, then whatever this is
-        set_extended(event, alt_scan_code('O'));
-        return 2;
-    }
-    int n[3];
-    int numbers = read_numbers(bytes, 2, i, n);
-    uint8_t mods = modifiers_of(numbers >= 2 ? n[1] : n[0]);
-    static constexpr char keypad[] = "*+,-./0123456789";  // SS3 j..y
-    if (final == 'M') {
-        set_key(event, 0x0D);
-    } else if (final >= 'j' && final <= 'y') {
-        set_key(event, static_cast<uint8_t>(keypad[final - 'j']));
-    } else if (final == 'X') {
-        set_key(event, '=');
-    } else {
-        set_extended(event, scan_code(key_of_letter(final), mods));
-    }
-    return i + 1;
+    if (!timed_out) return incomplete();
+    return count == 2 ? extended(2, alt_scan_code('O')) : dropped(count);
 }
 
-size_t decode_escape(const uint8_t* bytes, size_t count, bool timed_out, DecoderState& state,
-                     InputEvent& event) {
-    if (count == 1) {
-        if (timed_out) set_key(event, esc);
-        return timed_out ? 1 : 0;
+// rxvt sends Alt with a cursor or function key as ESC before the key's own sequence.
+Decoded with_alt(Decoded key_sequence) {
+    if (key_sequence.result == DecodeResult::incomplete) return key_sequence;
+    ++key_sequence.used;
+    InputEvent& event = key_sequence.event;
+    if (key_sequence.result != DecodeResult::accepted || event.kind != InputKind::extended_key) return key_sequence;
+    for (int k = static_cast<int>(PcKey::up); k <= static_cast<int>(PcKey::f12); ++k) {
+        if (scan_code(static_cast<PcKey>(k), no_mod) != event.code) continue;
+        event.code = scan_code(static_cast<PcKey>(k), alt_mod);
+        break;
     }
-    uint8_t next = bytes[1];
-    if (next == '[') return decode_csi(bytes, count, timed_out, state, event);
-    if (next == 'O') return decode_ss3(bytes, count, timed_out, event);
+    return key_sequence;
+}
+
+Decoded decode_escape(const uint8_t* bytes, size_t count, bool timed_out, DecoderState& state) {
+    if (count == 1) return timed_out ? key(1, esc) : incomplete();
+    const uint8_t next = bytes[1];
+    if (next == '[') return decode_csi(bytes, count, timed_out, state);
+    if (next == 'O') return decode_ss3(bytes, count, timed_out);
     if (next == esc) {
-        // rxvt sends Alt with a cursor key as ESC before the key's own sequence;
-        // otherwise two ESCs are two presses of Esc.
-        if (count == 2 && !timed_out) return 0;
-        if (count > 2 && (bytes[2] == '[' || bytes[2] == 'O')) {
-            size_t used = decode_escape(bytes + 1, count - 1, timed_out, state, event);
-            if (used == 0) return 0;
-            for (int k = static_cast<int>(PcKey::up);
-                 event.kind == InputKind::extended_key && k <= static_cast<int>(PcKey::f12); ++k) {
-                if (scan_code(static_cast<PcKey>(k), no_mod) != event.code) continue;
-                event.code = scan_code(static_cast<PcKey>(k), alt_mod);
-                break;
-            }
-            return used + 1;
-        }
-        set_key(event, esc);
-        return 1;
+        // Otherwise two ESCs are two presses of Esc.
+        if (count == 2 && !timed_out) return incomplete();
+        if (count > 2 && (bytes[2] == '[' || bytes[2] == 'O'))
+            return with_alt(decode_escape(bytes + 1, count - 1, timed_out, state));
+        return key(1, esc);
     }
-    if (next >= 0x80) return 1;  // Alt with a non-ASCII character: the character alone
-    set_extended(event, alt_scan_code(next));
-    return 2;
+    if (next >= 0x80) return dropped(1);  // Alt with a non-ASCII character: the character alone
+    return extended(2, alt_scan_code(next));
 }
 
 // Length of the UTF-8 sequence that begins with b, or 0 for a byte that cannot begin one.
@@ -307,44 +333,34 @@ size_t utf8_length(uint8_t b) {
     return 0;
 }
 
-size_t decode_high_byte(const uint8_t* bytes, size_t count, bool timed_out, DecoderState& state,
-                        InputEvent& event) {
-    uint8_t b = bytes[0];
-    size_t length = state.utf8 ? utf8_length(b) : 0;
+Decoded decode_high_byte(const uint8_t* bytes, size_t count, bool timed_out, const DecoderState& state) {
+    const uint8_t b = bytes[0];
+    const size_t length = state.utf8 ? utf8_length(b) : 0;
     if (length != 0) {
         size_t present = 1;
         while (present < length && present < count && (bytes[present] & 0xC0) == 0x80) ++present;
         if (present == length) {
             char32_t cp = b & (0xFF >> (length + 1));
             for (size_t i = 1; i < length; ++i) cp = (cp << 6) | (bytes[i] & 0x3F);
-            int code = pc::code_of_glyph(cp);
-            if (code > 0) set_key(event, static_cast<uint8_t>(code));
-            return length;
+            const int code = pc::code_of_glyph(cp);
+            return code > 0 ? key(length, static_cast<uint8_t>(code)) : dropped(length);
         }
-        if (present == count && !timed_out) return 0;  // the rest may still come
+        if (present == count && !timed_out) return incomplete();  // the rest may still come
     }
     // Not a character: a terminal that sends Alt as the 8th bit.
-    set_extended(event, alt_scan_code(b & 0x7F));
-    return 1;
+    return extended(1, alt_scan_code(b & 0x7F));
 }
 
 }  // namespace
 
-size_t decode_input(const uint8_t* bytes, size_t count, bool timed_out, DecoderState& state,
-                    InputEvent& event) {
-    event = {};
-    if (count == 0) return 0;
-    uint8_t b = bytes[0];
-    if (b == esc) return decode_escape(bytes, count, timed_out, state, event);
-    if (b >= 0x80) return decode_high_byte(bytes, count, timed_out, state, event);
-    if (b == 0x7F) {
-        set_key(event, 0x08);  // Backspace sends DEL on most terminals
-    } else if (b == 0x00) {
-        set_extended(event, 0x03);  // Ctrl-@, as the BIOS gives it
-    } else {
-        set_key(event, b);
-    }
-    return 1;
+Decoded decode_input(const uint8_t* bytes, size_t count, bool timed_out, DecoderState& state) {
+    if (count == 0) return incomplete();
+    const uint8_t b = bytes[0];
+    if (b == esc) return decode_escape(bytes, count, timed_out, state);
+    if (b >= 0x80) return decode_high_byte(bytes, count, timed_out, state);
+    if (b == 0x7F) return key(1, 0x08);  // Backspace sends DEL on most terminals
+    if (b == 0x00) return extended(1, 0x03);  // Ctrl-@, as the BIOS gives it
+    return key(1, b);
 }
 
 }  // namespace terminal

@@ -111,6 +111,25 @@ TEST(MainMenu, ExtendedKeysThatMatchNoEntryChooseNothing) {
     EXPECT_EQ(headless::waits(), 5);
 }
 
+TEST(MainMenu, TheWheelDoesNothing) {
+    pc::mouse_install(true);
+    std::string before, after;
+    on_next_wait([&] {
+        before = headless::screen_snapshot();
+        pc::mouse_record_wheel(1);
+    });
+    on_next_wait([] { pc::mouse_record_wheel(-2); });
+    int waits_before_escape = 0;
+    on_next_wait([&] {
+        after = headless::screen_snapshot();
+        waits_before_escape = headless::waits();
+        type("\x1b");
+    });
+    EXPECT_EQ(run_program({"CTRL", "MOUSE"}), 0);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(waits_before_escape, 3);  // each notch woke the menu, which asked again
+}
+
 TEST(LaunchMode, ArgumentsAreMatchedExactly) {
     struct Case {
         std::vector<std::string> arguments;

@@ -238,3 +238,93 @@ TEST_F(PagerTest, ShortDocumentsShowWhatThereIsAndNeverMove) {
         }
     }
 }
+
+namespace {
+
+// The mouse in use, its driver just reset: no releases or notches from before.
+void use_fresh_mouse() {
+    use_mouse();
+    pc::mouse_reset();
+}
+
+// Turns the wheel by notches: positive toward the user.
+void turn_wheel(int notches) { pc::mouse_record_wheel(notches); }
+
+}  // namespace
+
+TEST_F(PagerTest, AWheelNotchScrollsThreeLinesBoundedByTheDocument) {
+    use_fresh_mouse();
+    place_document(numbered_document(100));  // the last top line is 77
+    struct Case {
+        int start;
+        int notches;
+        int top;
+    };
+    const Case cases[] = {
+        {30, 1, 33},  {30, -1, 27}, {30, 2, 36}, {30, -3, 21},  // several notches read at once
+        {75, 1, 77},  {77, 1, 77},  {77, -1, 74},                 // the last page
+        {2, -1, 0},   {0, -1, 0},   {0, 1, 3},                    // the first page
+        {30, 40, 77}, {30, -40, 0},
+    };
+    for (const Case& c : cases) {
+        bool marked = false;
+        std::string top;
+        run_pager_with(offset_of_line(c.start), 0, {[=] {
+                                                         mark_text_area();
+                                                         turn_wheel(c.notches);
+                                                     },
+                                                     [&] {
+                                                         marked = text_area_marked();
+                                                         top = row_start(2);
+                                                     }});
+        EXPECT_EQ(top, line_name(c.top)) << c.start << " by " << c.notches;
+        // A notch that leaves the page where it is draws nothing, as Up and Down.
+        EXPECT_EQ(marked, c.top == c.start) << c.start << " by " << c.notches;
+    }
+}
+
+TEST_F(PagerTest, EachNotchWakesThePagerOnce) {
+    use_fresh_mouse();
+    place_document(numbered_document(100));
+    std::vector<std::string> tops;
+    int waits_before = 0, waits_after = 0;
+    auto look = [&] { tops.push_back(row_start(2)); };
+    run_pager_with(offset_of_line(30), 0, {[&] {
+                                               waits_before = headless::waits();
+                                               turn_wheel(1);
+                                           },
+                                           [&] { look(), turn_wheel(1); },
+                                           [&] { look(), turn_wheel(-1); },
+                                           [&] {
+                                               look();
+                                               waits_after = headless::waits();
+                                           }});
+    EXPECT_EQ(tops, (std::vector<std::string>{line_name(33), line_name(36), line_name(33)}));
+    EXPECT_EQ(waits_after - waits_before, 3);  // no notch lost, none waited over twice
+}
+
+TEST_F(PagerTest, WithoutTheMouseInUseTheWheelDoesNothing) {
+    use_fresh_mouse();
+    screen::launch_mode.mouse_in_use = 0;
+    place_document(numbered_document(100));
+    std::string top;
+    run_pager_with(offset_of_line(30), 0, {[] { turn_wheel(1); }, [&] { top = row_start(2); }});
+    EXPECT_EQ(top, line_name(30));
+}
+
+TEST_F(PagerTest, NotchesTurnedOnOtherScreensAreDropped) {
+    use_fresh_mouse();
+    place_document(numbered_document(100));
+    // Turned at the menu, before the pager opened.
+    turn_wheel(5);
+    std::vector<std::string> tops;
+    auto look = [&] { tops.push_back(row_start(2)); };
+    run_pager_with(offset_of_line(30), 0,
+                   {[&] { look(), turn_wheel(1); },
+                    [&] { look(), press_extended(pc::scan::alt_s); },
+                    // In the search field, then the field is left with Esc.
+                    [] { turn_wheel(4), headless::type("\x1b"); },
+                    [&] { look(), turn_wheel(-1); },
+                    [&] { look(); }});
+    EXPECT_EQ(tops, (std::vector<std::string>{line_name(30), line_name(33), line_name(33), line_name(30)}));
+}

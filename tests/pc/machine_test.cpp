@@ -63,6 +63,30 @@ TEST(MouseDriver, AbsentOrUnattachedMouseReportsNothing) {
     EXPECT_EQ(pc::mouse_reset(), 0xFFFF);
 }
 
+TEST(MouseDriver, TheWheelCounterIsSignedReadAndClearedAndNoRelease) {
+    pc::mouse_install(true);
+    pc::mouse_reset();
+    pc::mouse_record_wheel(1);
+    pc::mouse_record_wheel(1);
+    pc::mouse_record_wheel(-3);
+    EXPECT_EQ(pc::mouse_release_info(0).count, 0);
+    EXPECT_EQ(pc::mouse_release_info(1).count, 0);
+    EXPECT_EQ(pc::mouse_wheel_count(), -1);
+    EXPECT_EQ(pc::mouse_wheel_count(), 0);
+    // A long unread run keeps its sign and its largest size.
+    for (int i = 0; i < 1000; ++i) pc::mouse_record_wheel(100);
+    EXPECT_EQ(pc::mouse_wheel_count(), 0x7FFF);
+    for (int i = 0; i < 1000; ++i) pc::mouse_record_wheel(-100);
+    EXPECT_EQ(pc::mouse_wheel_count(), -0x7FFF);
+    // The reset clears it; a driver without a mouse counts nothing.
+    pc::mouse_record_wheel(2);
+    pc::mouse_reset();
+    EXPECT_EQ(pc::mouse_wheel_count(), 0);
+    pc::mouse_install(true, false);
+    pc::mouse_record_wheel(2);
+    EXPECT_EQ(pc::mouse_wheel_count(), 0);
+}
+
 TEST(MouseDriver, ShowAndHideNestLikeTheDriver) {
     pc::mouse_install(true);
     pc::mouse_show_cursor();

@@ -181,6 +181,56 @@ TEST_F(ChoiceInput, KeyOrClickPollNeverWaits) {
     EXPECT_EQ(headless::waits(), 0);
 }
 
+TEST_F(ChoiceInput, TheWheelIsNeitherKeyNorClickForGetChoice) {
+    pc::mouse_reset();
+    // The menu's and the message box's waits: a notch wakes them, and they wait again.
+    struct Case {
+        const char* keys;
+        const char* typed;
+        int16_t choice;
+    };
+    for (Case c : {Case{"qsr", "s", 2}, {"", "\x1b", 0}}) {
+        const int waits_before = headless::waits();
+        headless::on_next_wait([] { pc::mouse_record_wheel(1); });
+        headless::on_next_wait([=] { type(c.typed); });
+        EXPECT_EQ(get_choice(c.keys, 0, 1), c.choice) << c.keys;
+        EXPECT_EQ(headless::waits() - waits_before, 2) << c.keys;
+        pc::mouse_wheel_count();
+    }
+    pc::mouse_record_wheel(-1);
+    EXPECT_EQ(get_key_or_click(), 0);
+}
+
+TEST_F(ChoiceInput, GetChoiceOrWheelEndsOnANotchAfterKeysAndClicks) {
+    pc::mouse_reset();
+    const char* pager_keys = "HPIQGO\x1f=";
+    int16_t notches = 99;
+    // Notches turned since the last look count together.
+    pc::mouse_record_wheel(1);
+    pc::mouse_record_wheel(2);
+    EXPECT_EQ(get_choice_or_wheel(pager_keys, 1, 0, notches), wheel_turned);
+    EXPECT_EQ(notches, 3);
+    // A key and a click come before the wheel; the notch stays for the next wait.
+    pc::mouse_record_wheel(-1);
+    press_extended(pc::scan::down);
+    EXPECT_EQ(get_choice_or_wheel(pager_keys, 1, 0, notches), 2);
+    EXPECT_EQ(notches, 0);
+    click(0, 27, 17);
+    EXPECT_EQ(get_choice_or_wheel("qsr", 0, 1, notches), 2);
+    EXPECT_EQ(get_choice_or_wheel(pager_keys, 1, 0, notches), wheel_turned);
+    EXPECT_EQ(notches, -1);
+    // Read once, a notch is gone: the next wait sleeps until the user acts.
+    const int waits_before = headless::waits();
+    headless::on_next_wait([] { type("\x1b"); });
+    EXPECT_EQ(get_choice_or_wheel(pager_keys, 1, 0, notches), 0);
+    EXPECT_EQ(headless::waits() - waits_before, 1);
+    // Without the mouse in use there is no wheel.
+    launch_mode.mouse_in_use = 0;
+    pc::mouse_record_wheel(1);
+    headless::on_next_wait([] { type("\x1b"); });
+    EXPECT_EQ(get_choice_or_wheel(pager_keys, 1, 0, notches), 0);
+}
+
 TEST_F(ChoiceInput, FlushDropsKeysAndReleases) {
     type("abc");
     click(0, 3, 3);

@@ -9,6 +9,8 @@
 
 namespace {
 
+using terminal::DecodeResult;
+using terminal::Decoded;
 using terminal::DecoderState;
 using terminal::InputEvent;
 using terminal::InputKind;
@@ -21,7 +23,7 @@ std::string describe(const InputEvent& e) {
         case InputKind::mouse_release:
             std::snprintf(text, sizeof text, "up%d@%d,%d ", e.buttons, e.column, e.row);
             break;
-        case InputKind::nothing: return "";
+        case InputKind::wheel: std::snprintf(text, sizeof text, "wheel%+d ", e.notches); break;
     }
     return text;
 }
@@ -35,17 +37,17 @@ std::string decode(const std::string& bytes, bool utf8 = true) {
     size_t at = 0;
     bool timed_out = false;
     while (at < bytes.size()) {
-        InputEvent event;
-        size_t used = terminal::decode_input(reinterpret_cast<const uint8_t*>(bytes.data()) + at,
-                                             bytes.size() - at, timed_out, state, event);
-        if (used == 0) {
-            if (timed_out) return out + "STUCK";
+        const Decoded d = terminal::decode_input(reinterpret_cast<const uint8_t*>(bytes.data()) + at,
+                                                 bytes.size() - at, timed_out, state);
+        if (d.result == DecodeResult::incomplete) {
+            if (timed_out || d.used != 0) return out + "STUCK";
             out += "| ";  // waits for more here
             timed_out = true;
             continue;
         }
-        out += describe(event);
-        at += used;
+        if (d.used == 0) return out + "NOTHING USED";
+        if (d.result == DecodeResult::accepted) out += describe(d.event);
+        at += d.used;
     }
     if (!out.empty() && out.back() == ' ') out.pop_back();
     return out;
@@ -164,7 +166,6 @@ const Case mouse_cases[] = {
     {"SGR right release", "\x1b[<2;3;25M\x1b[<2;3;25m", "up2@3,25"},
     {"SGR release without a press", "\x1b[<0;80;1m", "up1@80,1"},
     {"SGR middle button is no button of the PC", "\x1b[<1;5;5M\x1b[<1;5;5m", ""},
-    {"SGR wheel", "\x1b[<64;5;5M\x1b[<65;5;5M", ""},
     {"SGR drag", "\x1b[<32;5;5M", ""},
     {"SGR left release with Ctrl held", "\x1b[<16;7;8m", "up1@7,8"},
     {"X10 left press and release", "\x1b[M !%\x1b[M#!%", "up1@1,5"},
@@ -179,6 +180,52 @@ TEST(InputDecoder, MouseButtonReleases) {
     for (const Case& c : mouse_cases) EXPECT_EQ(decode(c.bytes), c.codes) << c.name;
 }
 
+// The wheel is buttons 64 (away from the user) and 65 (toward), pressed and
+// never released; in X10 form the button byte is 32 more.
+const Case wheel_cases[] = {
+    {"SGR away", "\x1b[<64;5;5M", "wheel-1"},
+    {"SGR toward", "\x1b[<65;80;25M", "wheel+1"},
+    {"SGR notches in a row", "\x1b[<65;5;5M\x1b[<65;5;6M\x1b[<64;5;6M", "wheel+1 wheel+1 wheel-1"},
+    {"SGR with Ctrl held", "\x1b[<81;5;5M", "wheel+1"},
+    {"SGR wheel off the PC's screen", "\x1b[<65;200;60M", "wheel+1"},
+    {"SGR release of a wheel button is no second notch", "\x1b[<64;5;5M\x1b[<64;5;5m", "wheel-1"},
+    {"SGR sideways wheel", "\x1b[<66;5;5M\x1b[<67;5;5M", ""},
+    {"SGR wheel with motion", "\x1b[<96;5;5M", ""},
+    {"X10 away", "\x1b[M`%%", "wheel-1"},
+    {"X10 toward", "\x1b[Ma%%", "wheel+1"},
+    {"X10 wheel is not a click", "\x1b[M !%\x1b[Ma!%\x1b[M#!%", "wheel+1 up1@1,5"},
+    {"X10 wheel leaves a held button held", "\x1b[M\"!%\x1b[M`!%\x1b[M#!%", "wheel-1 up2@1,5"},
+    {"wheel between keys", "a\x1b[<65;1;1Mb", "61 wheel+1 62"},
+};
+
+TEST(InputDecoder, WheelNotches) {
+    for (const Case& c : wheel_cases) EXPECT_EQ(decode(c.bytes), c.codes) << c.name;
+}
+
+// A report that no real window could send (a cell at 0, or past the 65535
+// cells a side a terminal can have) is dropped whole, press and wheel alike,
+// rather than cut down to some cell of the screen.
+const Case out_of_range_cases[] = {
+    {"SGR the largest window's last cell", "\x1b[<0;65535;65535m", "up1@65535,65535"},
+    {"SGR column past 65535", "\x1b[<0;65537;25m", ""},
+    {"SGR row past 65535", "\x1b[<0;1;65561m", ""},
+    {"SGR both past, as 16 bits would make cell 1,25", "\x1b[<0;65537;65561m", ""},
+    {"SGR far past", "\x1b[<0;99999999999;5m", ""},
+    {"SGR column 0", "\x1b[<0;0;5m", ""},
+    {"SGR row 0", "\x1b[<2;5;0m", ""},
+    {"SGR wheel past 65535", "\x1b[<65;70000;1M", ""},
+    {"SGR press past 65535 holds no button", "\x1b[<0;70000;1M\x1b[M#!!", ""},
+    {"SGR buttons from 8 on are none of the PC's", "\x1b[<128;5;5m\x1b[<256;5;5m", ""},
+    {"X10 column past 223 (sent as 0)", std::string("\x1b[M#") + '\0' + "%", ""},
+    {"X10 row byte below 33", "\x1b[M# \x1f", ""},
+    {"X10 button byte below 32", "\x1b[M\x1f!!", ""},
+    {"a dropped report spoils nothing after it", "\x1b[<0;0;0m\x1b[<0;2;3mz", "up1@2,3 7A"},
+};
+
+TEST(InputDecoder, ReportsOutsideAnyScreenAreDropped) {
+    for (const Case& c : out_of_range_cases) EXPECT_EQ(decode(c.bytes), c.codes) << c.name;
+}
+
 TEST(InputDecoder, HighBytesOutsideUtf8AreMeta) {
     EXPECT_EQ(decode("\xf3", false), "00 1F");
     EXPECT_EQ(decode("\xc3\xa9", false), "00 2E");  // meta-C; meta-) is no key of the PC
@@ -186,14 +233,44 @@ TEST(InputDecoder, HighBytesOutsideUtf8AreMeta) {
 
 TEST(InputDecoder, IncompleteSequencesWaitInsteadOfGuessing) {
     DecoderState state{true, 0};
-    InputEvent event;
     for (const char* prefix : {"\x1b", "\x1b[", "\x1b[1", "\x1b[1;", "\x1b[1;5", "\x1bO", "\x1b[<0;1",
                                "\x1b[M", "\x1b[M ", "\x1b[[", "\xe2\x94", "\x1b\x1b"}) {
         std::string bytes = prefix;
-        EXPECT_EQ(terminal::decode_input(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), false,
-                                         state, event),
-                  0u)
-            << "prefix of " << bytes.size() << " bytes";
+        const Decoded d =
+            terminal::decode_input(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), false, state);
+        EXPECT_EQ(d.result, DecodeResult::incomplete) << "prefix of " << bytes.size() << " bytes";
+        EXPECT_EQ(d.used, 0u);
+    }
+}
+
+// No terminal sends a sequence longer than the decoder waits for: one still
+// open at that length is dropped as far as it came, and what follows is read
+// on its own, so the wait never holds more than that.
+TEST(InputDecoder, ASequenceStillOpenAtTheLongestLengthIsDropped) {
+    const std::string longest_csi = "\x1b[" + std::string(terminal::longest_sequence - 3, '1') + "~";
+    const std::string longest_ss3 = "\x1bO" + std::string(terminal::longest_sequence - 3, ';') + "P";
+    const std::string open_csi = "\x1b[" + std::string(terminal::longest_sequence - 2, '1');
+    const std::string open_ss3 = "\x1bO" + std::string(terminal::longest_sequence - 2, ';');
+    const Case cases[] = {
+        {"CSI of the longest length, its number no key", longest_csi + "x", "78"},
+        {"SS3 of the longest length", longest_ss3 + "x", "00 3B 78"},
+        {"CSI one byte longer: its final byte is a key", open_csi + "~x", "7E 78"},
+        {"CSI run on: the rest of the run is typed", open_csi + "12", "31 32"},
+        {"SS3 one byte longer", open_ss3 + "P", "50"},
+        {"rxvt's ESC before one of the longest length: Alt-F1", "\x1b" + longest_ss3, "00 68"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.codes) << c.name;
+
+    DecoderState state{true, 0};
+    for (const std::string& open : {open_csi, open_ss3, "\x1b" + open_ss3}) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(open.data());
+        EXPECT_EQ(terminal::decode_input(bytes, open.size(), false, state).result, DecodeResult::incomplete);
+        const std::string one_more = open + "1";
+        EXPECT_EQ(terminal::decode_input(reinterpret_cast<const uint8_t*>(one_more.data()), one_more.size(), false,
+                                         state)
+                      .result,
+                  DecodeResult::dropped)
+            << one_more.size() << " bytes";
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -143,6 +144,55 @@ TEST(Viewer, MouseReleasesChooseAndEnd) {
         EXPECT_EQ(pty_run::wait_for_end(v.run), 0) << c.term;
         v.expect_terminal_restored();
     }
+}
+
+// The text rows 2..24 of the screen.
+std::vector<std::string> text_rows(const emulator::Emulator& e) {
+    std::vector<std::string> rows;
+    for (int row = 1; row <= 23; ++row) rows.push_back(row_text(e, row));
+    return rows;
+}
+
+TEST(Viewer, TheWheelScrollsThePagerAndNothingElse) {
+    Viewer v({"CTRL", "MOUSE"});
+    ASSERT_TRUE(v.shows_menu());
+    ASSERT_TRUE(pty_run::wait_until(v.run, [&] { return v.run.screen.mouse != VTERM_PROP_MOUSE_NONE; }));
+    auto open_topic_b = [&] {
+        pty_run::type(v.run, "b");
+        EXPECT_TRUE(pty_run::wait_until(
+            v.run, [&] { return row_text(v.run.screen, 4).find(menu_first_entry) == std::string::npos; }));
+        EXPECT_TRUE(pty_run::wait_for_text(v.run, 24, "ALT-S F3"));
+        return text_rows(v.run.screen);
+    };
+    const std::vector<std::string> page = open_topic_b();
+    pty_run::type(v.run, "\x1b");
+    ASSERT_TRUE(v.shows_menu());
+
+    // At the menu the wheel does nothing, and its notches do not wait for the pager.
+    const std::string wheel_down_sgr = "\x1b[<65;40;10M";
+    const std::string wheel_up_x10 = std::string("\x1b[M`") + char(32 + 40) + char(32 + 10);
+    const std::string menu = emulator::snapshot(v.run.screen, Colours::sixteen);
+    pty_run::type(v.run, wheel_down_sgr + wheel_down_sgr + wheel_up_x10 + wheel_down_sgr);
+    EXPECT_EQ(open_topic_b(), page) << "the notches turned at the menu moved the page";
+
+    // In the pager a notch is three lines, in either form of report.
+    std::vector<std::string> down(page.begin() + 3, page.end());
+    pty_run::type(v.run, wheel_down_sgr);
+    std::vector<std::string> shown;
+    EXPECT_TRUE(pty_run::wait_until(v.run, [&] {
+        shown = text_rows(v.run.screen);
+        return std::equal(down.begin(), down.end(), shown.begin());
+    })) << "not three lines down:\n" << shown[0] << "\n...";
+    pty_run::type(v.run, wheel_up_x10);
+    EXPECT_TRUE(pty_run::wait_until(v.run, [&] { return text_rows(v.run.screen) == page; }))
+        << "not three lines back up";
+
+    pty_run::type(v.run, "\x1b");
+    ASSERT_TRUE(v.shows_menu());
+    EXPECT_EQ(emulator::snapshot(v.run.screen, Colours::sixteen), menu);
+    pty_run::type(v.run, "l");
+    EXPECT_EQ(pty_run::wait_for_end(v.run), 0);
+    v.expect_terminal_restored();
 }
 
 TEST(Viewer, CtrlCEndsWithExitCodeZeroAndTheTerminalRestored) {
