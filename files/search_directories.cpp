@@ -75,6 +75,8 @@ int16_t open_in_search_directories(const char* name, int16_t& handle, int16_t mo
     return 1;
 }
 
+void reset_search_directories_for_tests() { search_directories = SearchDirectoryTable{}; }
+
 int16_t open_by_mode(const char* path, int16_t& handle, int16_t mode) {
     if (mode != open_for_input && mode != open_for_output) return -1;
     handle = pc::dos_open(path, mode);

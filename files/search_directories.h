@@ -20,6 +20,8 @@ constexpr int16_t open_for_output = 2;
 // Fills the defaults and slot 5 from the program's path, argument 0 (which it may
 // shorten in place).
 void init_search_directories(char** argv);
+// Every slot null, as at load, for tests that share one process.
+void reset_search_directories_for_tests();
 
 // Tries the slots first_slot % 10, 4, 5, 6 (first_slot of 10 or more: that slot
 // alone). 0 when the file was opened (handle holds it), 1 when not (handle -1, or

@@ -13,7 +13,11 @@
 
 namespace help {
 
-HelpDocument help_document{nullptr, 0, -1, nullptr, 0, 0};
+namespace {
+constexpr HelpDocument not_loaded{nullptr, 0, -1, nullptr, 0, 0};
+}  // namespace
+
+HelpDocument help_document = not_loaded;
 
 namespace {
 
@@ -167,6 +171,8 @@ void index_help_document(uint16_t size) {
     const auto whole = static_cast<uint16_t>(std::min<uint32_t>(size, room));
     if (!build_line_table(whole)) build_line_table(largest_cut_that_fits(whole));
 }
+
+void reset_help_document_for_tests() { help_document = not_loaded; }
 
 void close_help_document() {
     if (help_document.handle != -1) {

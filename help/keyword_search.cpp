@@ -51,6 +51,8 @@ SearchEnd search_dialog(uint16_t page_start, uint16_t page_end) {
     return search(page_start, page_end);
 }
 
+void reset_keyword_search_for_tests() { search_state = SearchState{}; }
+
 SearchEnd find_again(uint16_t page_start, uint16_t page_end) {
     if (search_state.keyword_length == 0) return search_dialog(page_start, page_end);
     // Past the match while it is still on screen; once the user has scrolled it

@@ -52,6 +52,13 @@ void mouse_hide_cursor() {
     if (attached) --cursor_level;
 }
 
+void reset_mouse_driver_for_tests() {
+    installed = false;
+    attached = false;
+    cursor_level = -1;
+    releases[0] = releases[1] = ButtonReleases{};
+}
+
 MouseReleaseInfo mouse_release_info(int button) {
     host_poll_input();
     if (!attached || !valid_button(button)) return MouseReleaseInfo{};

@@ -19,6 +19,8 @@ bool mouse_installed();
 void mouse_record_release(int button, int column, int row);
 // True while the driver's own cursor is shown.
 bool mouse_cursor_shown();
+// No driver loaded, as at power-on, for tests that share one process.
+void reset_mouse_driver_for_tests();
 
 // Function 0: reset and status; FFFFh when a driver answers, 0 when none does.
 uint16_t mouse_reset();

@@ -29,4 +29,7 @@ void flush_input();
 // Sleeps until the user acts. For wait loops after a pass that found nothing.
 void wait_for_input();
 
+// No hot zones, as at load, for tests that share one process.
+void reset_choice_input_for_tests();
+
 }  // namespace screen

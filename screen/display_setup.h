@@ -10,4 +10,7 @@ void setup_display();
 // 0: attribute bit 7 is a bright background; 1: it blinks.
 void set_blink(uint16_t blink);
 
+// The ScreenScheme as at load, for tests that share one process.
+void reset_screen_scheme_for_tests();
+
 }  // namespace screen

@@ -85,4 +85,6 @@ int16_t message_box(uint16_t mode, uint16_t number, uint16_t error_code) {
     return static_cast<int16_t>(choice - 1);
 }
 
+void reset_message_box_for_tests() { message_text = nullptr; }
+
 }  // namespace screen

@@ -17,4 +17,7 @@ extern const char* message_text;
 // non-zero.
 int16_t message_box(uint16_t mode, uint16_t number, uint16_t error_code);
 
+// No caller's text, as at load, for tests that share one process.
+void reset_message_box_for_tests();
+
 }  // namespace screen

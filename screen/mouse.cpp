@@ -53,4 +53,9 @@ void read_int_vector(uint8_t number, uint16_t& segment, uint16_t& offset) {
 
 uint16_t reset_mouse() { return pc::mouse_reset(); }
 
+void reset_mouse_layer_for_tests() {
+    launch_mode = LaunchMode{};
+    mouse_shown = 0;
+}
+
 }  // namespace screen

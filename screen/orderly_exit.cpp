@@ -26,4 +26,6 @@ void orderly_exit() {
     pc::dos_exit(0);
 }
 
+void reset_orderly_exit_for_tests() { screen_ready = 0; }
+
 }  // namespace screen

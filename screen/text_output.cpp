@@ -56,6 +56,8 @@ void draw_lines(int left, int top, int right, int bottom, const FrameGlyphs& g, 
 
 }  // namespace
 
+void reset_text_output_for_tests() { write_position = WritePosition{}; }
+
 unsigned cell_index(int column, int row) {
     int index = (row - 1) * pc::screen_columns + (column - 1);
     return index < 0 ? pc::screen_cells : static_cast<unsigned>(index);
