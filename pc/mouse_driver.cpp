@@ -4,8 +4,6 @@
 
 namespace pc {
 namespace {
-constexpr int cell_pixels = 8;
-
 struct ButtonReleases {
     uint16_t count;
     uint16_t x;

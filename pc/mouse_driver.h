@@ -9,6 +9,9 @@ namespace pc {
 constexpr int mouse_left_button = 0;
 constexpr int mouse_right_button = 1;
 
+// The driver's pixels to a text cell, across and down.
+constexpr int cell_pixels = 8;
+
 // Front end side.
 // Loads the driver (its interrupt 33h vector set) or leaves it out. A loaded
 // driver answers its reset with FFFFh only when a mouse is attached.
