@@ -70,7 +70,7 @@ int16_t open_in_search_directories(const char* name, int16_t& handle, int16_t mo
                       mode == open_for_input ? "Can not open input file %s" : "Can not open output file %s",
                       name);
         screen::message_text = path;
-        screen::message_box(1, 0, 0);
+        screen::message_box(screen::quit_or_skip, screen::MSG_CALLER_TEXT, screen::no_error_code);
     }
     return 1;
 }

@@ -30,6 +30,13 @@ void reset_search_directories_for_tests();
 int16_t open_in_search_directories(const char* name, int16_t& handle, int16_t mode,
                                    int16_t first_slot, int16_t report);
 
+// The first_slot of both callers: slot 1 (SYSPATH once configured), then the
+// current directory, the program's directory and the bare name.
+constexpr int16_t syspath_first = 1;
+// open_in_search_directories's report.
+constexpr int16_t fail_silently = 0;
+constexpr int16_t report_failure = 1;
+
 // Mode 1 reads, mode 2 writes (created or truncated); binary. The new handle or
 // -1, also stored in handle; any other mode gives -1 and leaves handle alone.
 int16_t open_by_mode(const char* path, int16_t& handle, int16_t mode);

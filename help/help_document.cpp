@@ -22,7 +22,6 @@ HelpDocument help_document = not_loaded;
 namespace {
 
 constexpr const char* document_name = "QNT50.DOC";
-constexpr int16_t first_slot = 1;
 
 // Room the text must leave behind it in the arena: up to two paragraphs to reach
 // the start of the CR LF paragraph's successor, and two table entries, so that at
@@ -147,8 +146,8 @@ uint16_t largest_cut_that_fits(uint16_t size) {
 }  // namespace
 
 int16_t load_help_document() {
-    if (files::open_in_search_directories(document_name, help_document.handle,
-                                          files::open_for_input, first_slot, 1) != 0) {
+    if (files::open_in_search_directories(document_name, help_document.handle, files::open_for_input,
+                                          files::syspath_first, files::report_failure) != 0) {
         help_document.handle = -1;
         return 1;
     }

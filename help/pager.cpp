@@ -155,7 +155,8 @@ void run_pager(uint16_t offset, uint16_t search_first) {
     for (;;) {
         screen::hot_zone_table = {zone_rows, zone_right_columns, zone_left_columns};
         screen::show_mouse();
-        const int16_t choice = screen::get_choice(status_bar_keys, 1, 0);
+        const int16_t choice =
+            screen::get_choice(status_bar_keys, screen::extended_keys, screen::without_cursor);
         switch (choice) {
             case leave:
                 pc::console_set_cursor_shape(pc::CursorShape::normal);

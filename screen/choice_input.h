@@ -19,6 +19,14 @@ extern HotZoneTable hot_zone_table;
 // keys string is empty. extended 1: only extended keys count, by scan code.
 int16_t get_choice(const char* keys, uint16_t extended, uint16_t show_cursor);
 
+// get_choice's extended: the keys are characters, capitals taken as small
+// letters; or they are the scan codes of extended keys, and nothing else counts.
+constexpr uint16_t letter_keys = 0;
+constexpr uint16_t extended_keys = 1;
+// get_choice's show_cursor: the console cursor shown while it waits, or not.
+constexpr uint16_t without_cursor = 0;
+constexpr uint16_t with_cursor = 1;
+
 // A waiting key's code; else 13 for a left release; else 27 for a right release;
 // else 0. Never waits.
 int16_t get_key_or_click();

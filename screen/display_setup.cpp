@@ -26,7 +26,7 @@ void setup_display() {
         screen_scheme.field_attr = 0x07;
         screen_scheme.text_attr = 0x0F;
     } else {
-        set_blink(0);
+        set_blink(bright_backgrounds);
     }
     clear_screen(0);
 }

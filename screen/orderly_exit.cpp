@@ -21,7 +21,7 @@ void orderly_exit() {
             clear_screen(0);
             pc::console_move_cursor(1, 1);
         }
-        set_blink(1);
+        set_blink(blinking);
     }
     pc::dos_exit(0);
 }

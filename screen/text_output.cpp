@@ -82,7 +82,7 @@ void clear_screen(uint16_t background) {
     uint8_t attribute = static_cast<uint8_t>(background * 16);
     pc::console_set_attr(attribute == 0 ? 0x07 : attribute);
     pc::console_clear();
-    set_blink(0);
+    set_blink(bright_backgrounds);
 }
 
 void set_text_attr(uint16_t attribute) {
