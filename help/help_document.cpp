@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__)
+// The scan in blocks needs SSE2. QNT_PORTABLE_SEARCH leaves it out, as a machine
+// without SSE2 would, so that the plain scan is built and tested too.
+#if defined(__SSE2__) && !defined(QNT_PORTABLE_SEARCH)
+#define QNT_BLOCK_SCAN
 #include <emmintrin.h>
 #endif
 
@@ -38,7 +41,7 @@ void store_entry(uint16_t k, uint16_t value) {
 // inclusive, where the pattern begins, and give null for none. Bytes are
 // compared exactly.
 
-#if defined(__SSE2__)
+#if defined(QNT_BLOCK_SCAN)
 // Sixteen starts at a time, keeping only those where the pattern's first and
 // last bytes both stand. Both loads stay inside the text: the second one ends with
 // the last byte that a match at last_start would use.
@@ -80,7 +83,7 @@ const uint8_t* first_match(const uint8_t* from, const uint8_t* last_start, const
         if (length == 1 ||
             (candidate[1] == pattern[1] && (length == 2 || std::memcmp(candidate + 2, pattern + 2, length - 2u) == 0)))
             return candidate;
-#if defined(__SSE2__)
+#if defined(QNT_BLOCK_SCAN)
         if (length >= 2 && ++misses == misses_before_blocks)
             return candidate == last_start ? nullptr : first_match_by_blocks(candidate + 1, last_start, pattern, length);
 #endif
