@@ -16,7 +16,8 @@ struct ProcessEnded {
 struct InputExhausted {};
 
 // The next time the program waits for input, run this step (in order of adding).
-// A step pushes input, looks at the screen, or both.
+// A step pushes input, looks at the screen, or both. A step still waiting when
+// the test ends fails it (machine.h).
 void on_next_wait(std::function<void()> step);
 // Times the program has waited so far.
 int waits();
