@@ -68,6 +68,7 @@ void draw_menu(uint16_t dim_attr) {
 }  // namespace
 
 void run_main_menu() {
+    // The text attribute without its bright foreground (1Fh gives 17h).
     const uint16_t dim_attr = static_cast<uint16_t>(screen::screen_scheme.text_attr - 8);
     help::help_document.handle = -1;  // not loaded yet
     for (;;) {
