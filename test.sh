@@ -10,3 +10,10 @@ tools/setup.sh build
 
 tools/setup.sh build-asan -DQNT_SANITIZE=ON
 (cd build-asan && ctest --output-on-failure -j "$(nproc)")
+
+# The keyword search without SSE2 is otherwise never built: a small third tree
+# with only the tests of that layer, under the sanitizers too.
+cmake -S . -B build-portable -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQNT_SANITIZE=ON \
+      -DQNT_PORTABLE_SEARCH=ON >/dev/null
+cmake --build build-portable -j "$(nproc)" --target test_help
+build-portable/tests/help/test_help --gtest_shuffle

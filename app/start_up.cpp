@@ -7,6 +7,7 @@
 #include "files/memory_arena.h"
 #include "files/search_directories.h"
 #include "pc/console.h"
+#include "pc/controlled_launch.h"
 #include "pc/dos.h"
 #include "screen/display_setup.h"
 #include "screen/launch_mode.h"
@@ -19,12 +20,10 @@ namespace {
 constexpr uint8_t mouse_interrupt = 0x33;
 
 void read_launch_mode(int argc, char** argv) {
-    screen::launch_mode.controlled = 0;
+    screen::launch_mode.controlled = pc::is_controlled_launch(argc, argv) ? 1 : 0;
     screen::launch_mode.mouse_in_use = 0;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "CTRL", 4) == 0) screen::launch_mode.controlled = 1;
+    for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "MOUSE") == 0) screen::launch_mode.mouse_in_use = 1;
-    }
 }
 
 // A driver whose interrupt vector is set is asked; its answer decides, whatever

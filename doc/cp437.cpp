@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "help/document_line.h"
 #include "pc/character_set.h"
 
 namespace doc {
@@ -77,18 +78,18 @@ LineConversion line_to_cp437(std::string_view utf8_line) {
 }
 
 int viewer_width(std::string_view cp437_line) {
-    int column = 1;  // where the next character goes
+    uint32_t column = 1;  // where the next character goes
     for (const char c : cp437_line)
-        column = c == '\t' ? column + 9 - column % 8 : column + 1;
-    return column - 1;
+        column = c == '\t' ? help::column_after_tab(column) : column + 1;
+    return static_cast<int>(column - 1);
 }
 
 int misleading_tab_column(std::string_view cp437_line) {
-    int column = 1;
+    uint32_t column = 1;
     for (const char c : cp437_line) {
         if (c == '\t') {
-            if (column % 8 == 0) return column;
-            column += 9 - column % 8;
+            if (column % 8 == 0) return static_cast<int>(column);
+            column = help::column_after_tab(column);
         } else {
             ++column;
         }

@@ -22,8 +22,8 @@ struct LineConversion {
 // Converts one line of UTF-8 text (no line end) to CP437.
 LineConversion line_to_cp437(std::string_view utf8_line);
 
-// The screen width of a line in the help viewer, where a tab at column c
-// moves the next character to column c + 9 - (c mod 8).
+// The screen width of a line in the help viewer, with its tabs expanded as the
+// viewer does (help::column_after_tab).
 int viewer_width(std::string_view cp437_line);
 
 // The first 1-based column holding a tab that the viewer puts elsewhere

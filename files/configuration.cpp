@@ -127,7 +127,8 @@ void read_configuration(int argc, char** argv) {
     }
 
     int16_t handle = -1;
-    if (open_in_search_directories(name, handle, open_for_input, 1, 0) != 0) return;
+    if (open_in_search_directories(name, handle, open_for_input, syspath_first, fail_silently) != 0)
+        return;
 
     // The text is read where the scratch paragraph stands now; the directories
     // stored below move the scratch paragraph on, but not the text.

@@ -58,6 +58,8 @@ uint8_t* arena_address(uint16_t paragraph, uint16_t offset) {
     return index < 0 ? nullptr : memory_arena.block + index;
 }
 
+void reset_memory_arena_for_tests() { memory_arena = MemoryArena{}; }
+
 uint32_t arena_room(uint16_t paragraph, uint16_t offset) {
     const int64_t index = index_in_block(paragraph, offset);
     return index < 0 ? 0 : static_cast<uint32_t>(arena_size - index);

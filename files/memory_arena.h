@@ -31,6 +31,9 @@ extern MemoryArena memory_arena;
 // Takes the block; without one, "memory allocation error" on standard output and
 // exit code 1, before the screen is touched.
 void arena_allocate();
+// No block, as at load, for tests that share one process; the PC's block goes
+// back with pc::reset_dos_memory_for_tests.
+void reset_memory_arena_for_tests();
 // paragraph:offset + count, normalised.
 void position_add(uint16_t& paragraph, uint16_t& offset, uint16_t count);
 // Moves the free position on by count, and the scratch paragraph with it.

@@ -70,10 +70,13 @@ int16_t open_in_search_directories(const char* name, int16_t& handle, int16_t mo
                       mode == open_for_input ? "Can not open input file %s" : "Can not open output file %s",
                       name);
         screen::message_text = path;
-        screen::message_box(1, 0, 0);
+        screen::message_box(screen::quit_or_skip, screen::MSG_CALLER_TEXT, screen::no_error_code);
+        screen::message_text = nullptr;  // path ends with this call
     }
     return 1;
 }
+
+void reset_search_directories_for_tests() { search_directories = SearchDirectoryTable{}; }
 
 int16_t open_by_mode(const char* path, int16_t& handle, int16_t mode) {
     if (mode != open_for_input && mode != open_for_output) return -1;

@@ -20,6 +20,8 @@ constexpr int16_t open_for_output = 2;
 // Fills the defaults and slot 5 from the program's path, argument 0 (which it may
 // shorten in place).
 void init_search_directories(char** argv);
+// Every slot null, as at load, for tests that share one process.
+void reset_search_directories_for_tests();
 
 // Tries the slots first_slot % 10, 4, 5, 6 (first_slot of 10 or more: that slot
 // alone). 0 when the file was opened (handle holds it), 1 when not (handle -1, or
@@ -27,6 +29,13 @@ void init_search_directories(char** argv);
 // is shown in the message box, whose Quit ends the program.
 int16_t open_in_search_directories(const char* name, int16_t& handle, int16_t mode,
                                    int16_t first_slot, int16_t report);
+
+// The first_slot of both callers: slot 1 (SYSPATH once configured), then the
+// current directory, the program's directory and the bare name.
+constexpr int16_t syspath_first = 1;
+// open_in_search_directories's report.
+constexpr int16_t fail_silently = 0;
+constexpr int16_t report_failure = 1;
 
 // Mode 1 reads, mode 2 writes (created or truncated); binary. The new handle or
 // -1, also stored in handle; any other mode gives -1 and leaves handle alone.

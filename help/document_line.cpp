@@ -11,9 +11,6 @@ constexpr uint8_t tab = 0x09;
 constexpr uint8_t blank = 0x20;
 constexpr uint32_t last_column = pc::screen_columns;
 
-// The column after a tab that stands at column c.
-uint32_t column_after_tab(uint32_t c) { return c + 9 - c % 8; }
-
 }  // namespace
 
 void draw_document_line(uint16_t column, uint16_t row, uint16_t offset, uint16_t length,
@@ -44,7 +41,7 @@ void draw_document_line(uint16_t column, uint16_t row, uint16_t offset, uint16_t
 uint32_t column_of_offset(uint16_t line_start, uint16_t offset) {
     uint32_t c = 1;
     for (uint32_t at = line_start; at < offset; ++at)
-        c = help_document.text[at] == tab ? (c / 8 + 1) * 8 + 1 : c + 1;
+        c = help_document.text[at] == tab ? column_after_tab(c) : c + 1;
     return c;
 }
 

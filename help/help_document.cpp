@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__)
+// The scan in blocks needs SSE2. QNT_PORTABLE_SEARCH leaves it out, as a machine
+// without SSE2 would, so that the plain scan is built and tested too.
+#if defined(__SSE2__) && !defined(QNT_PORTABLE_SEARCH)
+#define QNT_BLOCK_SCAN
 #include <emmintrin.h>
 #endif
 
@@ -13,12 +16,15 @@
 
 namespace help {
 
-HelpDocument help_document{nullptr, 0, -1, nullptr, 0, 0};
+namespace {
+constexpr HelpDocument not_loaded{nullptr, 0, -1, nullptr, 0, 0};
+}  // namespace
+
+HelpDocument help_document = not_loaded;
 
 namespace {
 
 constexpr const char* document_name = "QNT50.DOC";
-constexpr int16_t first_slot = 1;
 
 // Room the text must leave behind it in the arena: up to two paragraphs to reach
 // the start of the CR LF paragraph's successor, and two table entries, so that at
@@ -35,7 +41,7 @@ void store_entry(uint16_t k, uint16_t value) {
 // inclusive, where the pattern begins, and give null for none. Bytes are
 // compared exactly.
 
-#if defined(__SSE2__)
+#if defined(QNT_BLOCK_SCAN)
 // Sixteen starts at a time, keeping only those where the pattern's first and
 // last bytes both stand. Both loads stay inside the text: the second one ends with
 // the last byte that a match at last_start would use.
@@ -77,7 +83,7 @@ const uint8_t* first_match(const uint8_t* from, const uint8_t* last_start, const
         if (length == 1 ||
             (candidate[1] == pattern[1] && (length == 2 || std::memcmp(candidate + 2, pattern + 2, length - 2u) == 0)))
             return candidate;
-#if defined(__SSE2__)
+#if defined(QNT_BLOCK_SCAN)
         if (length >= 2 && ++misses == misses_before_blocks)
             return candidate == last_start ? nullptr : first_match_by_blocks(candidate + 1, last_start, pattern, length);
 #endif
@@ -143,8 +149,8 @@ uint16_t largest_cut_that_fits(uint16_t size) {
 }  // namespace
 
 int16_t load_help_document() {
-    if (files::open_in_search_directories(document_name, help_document.handle,
-                                          files::open_for_input, first_slot, 1) != 0) {
+    if (files::open_in_search_directories(document_name, help_document.handle, files::open_for_input,
+                                          files::syspath_first, files::report_failure) != 0) {
         help_document.handle = -1;
         return 1;
     }
@@ -167,6 +173,8 @@ void index_help_document(uint16_t size) {
     const auto whole = static_cast<uint16_t>(std::min<uint32_t>(size, room));
     if (!build_line_table(whole)) build_line_table(largest_cut_that_fits(whole));
 }
+
+void reset_help_document_for_tests() { help_document = not_loaded; }
 
 void close_help_document() {
     if (help_document.handle != -1) {

@@ -36,6 +36,10 @@ void index_help_document(uint16_t size);
 // Closes the document's file if it was opened.
 void close_help_document();
 
+// Not loaded, as at load, for tests that share one process; the file itself is
+// closed with the PC's files.
+void reset_help_document_for_tests();
+
 // The first match of the pattern that starts at or after search_position, or
 // not_found. A match moves search_position just past it.
 uint16_t find_in_document(const uint8_t* pattern, uint16_t length);

@@ -15,6 +15,18 @@ SearchState search_state{};
 
 namespace {
 
+// The dialog: a panel with a brown title row and a light grey body. Of the
+// shadow colour only the low four bits count: 90h gives a black shadow.
+constexpr uint16_t dialog_left = 18, dialog_top = 13, dialog_right = 58, dialog_bottom = 18;
+constexpr uint16_t title_background = 6;  // brown
+constexpr uint16_t body_background = 7;   // light grey
+constexpr uint16_t shadow_colour = 0x90;
+constexpr uint16_t colour_title_attr = 0x6F;  // white on brown
+constexpr uint16_t mono_title_attr = 0x70;    // reverse
+constexpr uint16_t text_column = 21;
+constexpr uint16_t title_row = dialog_top;
+constexpr uint16_t prompt_row = 16;
+
 bool on_page(uint16_t offset, uint16_t page_start, uint16_t page_end) {
     return page_start <= offset && offset < page_end;
 }
@@ -25,7 +37,7 @@ SearchEnd search(uint16_t page_start, uint16_t page_end) {
     search_state.match_offset = m;
     if (m == not_found) {
         // Quit in the box ends the program; Skip comes back here.
-        screen::message_box(1, screen::MSG_KEYWORD_NOT_FOUND, 0);
+        screen::message_box(screen::quit_or_skip, screen::MSG_KEYWORD_NOT_FOUND, screen::no_error_code);
         search_state.keyword_length = 0;
         return SearchEnd::redraw_page;
     }
@@ -36,12 +48,13 @@ SearchEnd search(uint16_t page_start, uint16_t page_end) {
 
 SearchEnd search_dialog(uint16_t page_start, uint16_t page_end) {
     screen::hide_mouse();
-    screen::draw_panel(18, 13, 58, 18, 6, 7, 0x90);
+    screen::draw_panel(dialog_left, dialog_top, dialog_right, dialog_bottom, title_background,
+                       body_background, shadow_colour);
     const bool monochrome = screen::screen_scheme.display_mode == screen::monochrome_mode;
-    screen::set_text_attr(monochrome ? 0x70 : 0x6F);
-    screen::write_text_at(21, 13, "Keyword  search");
+    screen::set_text_attr(monochrome ? mono_title_attr : colour_title_attr);
+    screen::write_text_at(text_column, title_row, "Keyword  search");
     screen::set_text_attr(screen::screen_scheme.field_attr);
-    screen::write_text_at(21, 16, "Enter keyword : ");
+    screen::write_text_at(text_column, prompt_row, "Enter keyword : ");
     if (input_line(search_state.keyword, max_keyword_length) == 1) {
         search_state.keyword_length = 0;
         return SearchEnd::redraw_page;  // which also takes the dialog away
@@ -50,6 +63,8 @@ SearchEnd search_dialog(uint16_t page_start, uint16_t page_end) {
     help_document.search_position = page_start;
     return search(page_start, page_end);
 }
+
+void reset_keyword_search_for_tests() { search_state = SearchState{}; }
 
 SearchEnd find_again(uint16_t page_start, uint16_t page_end) {
     if (search_state.keyword_length == 0) return search_dialog(page_start, page_end);

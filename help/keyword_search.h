@@ -14,6 +14,8 @@ struct SearchState {
     uint16_t match_offset;    // where the last search found the keyword
 };
 extern SearchState search_state;
+// No keyword, as at load, for tests that share one process.
+void reset_keyword_search_for_tests();
 
 // How a search leaves the pager: draw the page on screen anew, or move to the
 // match at search_state.match_offset.

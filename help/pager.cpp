@@ -170,7 +170,8 @@ void run_pager(uint16_t offset, uint16_t search_first) {
         screen::hot_zone_table = {zone_rows, zone_right_columns, zone_left_columns};
         screen::show_mouse();
         int16_t notches = 0;
-        const int16_t choice = screen::get_choice_or_wheel(status_bar_keys, 1, 0, notches);
+        const int16_t choice = screen::get_choice_or_wheel(status_bar_keys, screen::extended_keys,
+                                                           screen::without_cursor, notches);
         switch (choice) {
             case screen::wheel_turned:
                 pager.top_line = wheeled_top(notches, pager.top_line);

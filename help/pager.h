@@ -12,4 +12,8 @@ constexpr uint16_t page_lines = 23;
 // click, with the normal cursor on.
 void run_pager(uint16_t offset, uint16_t search_first);
 
+// run_pager's search_first.
+constexpr uint16_t show_offset = 0;
+constexpr uint16_t open_search_dialog = 1;
+
 }  // namespace help

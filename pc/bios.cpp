@@ -3,8 +3,10 @@
 namespace pc {
 namespace {
 // A colour adapter with an EGA until the front end says otherwise.
-uint8_t video_mode = 3;
-uint8_t ega_info = 0x60;
+constexpr uint8_t power_on_video_mode = 3;
+constexpr uint8_t power_on_ega_info = 0x60;
+uint8_t video_mode = power_on_video_mode;
+uint8_t ega_info = power_on_ega_info;
 bool blinking = true;  // the adapter powers up with blinking on
 VideoCallLog call_log{};
 }  // namespace
@@ -36,5 +38,12 @@ void port_out(uint16_t port, uint8_t value) {
 bool blink_enabled() { return blinking; }
 
 const VideoCallLog& video_call_log() { return call_log; }
+
+void reset_bios_for_tests() {
+    video_mode = power_on_video_mode;
+    ega_info = power_on_ega_info;
+    blinking = true;
+    call_log = VideoCallLog{};
+}
 
 }  // namespace pc

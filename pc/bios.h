@@ -34,4 +34,7 @@ struct VideoCallLog {
 };
 const VideoCallLog& video_call_log();
 
+// Back to the state at power-on, for tests that share one process.
+void reset_bios_for_tests();
+
 }  // namespace pc

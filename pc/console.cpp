@@ -6,7 +6,8 @@
 
 namespace pc {
 namespace {
-uint8_t attribute = 0x07;
+constexpr uint8_t power_on_attribute = 0x07;
+uint8_t attribute = power_on_attribute;
 int cursor_column = 1;
 int cursor_row = 1;
 CursorShape cursor_shape = CursorShape::normal;
@@ -84,6 +85,13 @@ void console_restore_rect(int left, int top, int right, int bottom, const uint16
         for (int column = left; column <= right; ++column)
             poke_cell(colour_segment,
                       static_cast<unsigned>((row - 1) * screen_columns + column - 1), *buffer++);
+}
+
+void reset_console_for_tests() {
+    attribute = power_on_attribute;
+    cursor_column = 1;
+    cursor_row = 1;
+    cursor_shape = CursorShape::normal;
 }
 
 }  // namespace pc

@@ -43,4 +43,7 @@ void console_clear();
 void console_save_rect(int left, int top, int right, int bottom, uint16_t* buffer);
 void console_restore_rect(int left, int top, int right, int bottom, const uint16_t* buffer);
 
+// Back to the state at power-on, for tests that share one process.
+void reset_console_for_tests();
+
 }  // namespace pc

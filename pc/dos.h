@@ -43,4 +43,11 @@ void dos_set_memory_available(bool available);
 // Let the block begin this many bytes (0..15) past a 16-byte boundary.
 void dos_set_block_misalignment(unsigned bytes);
 
+// Back to the state at power-on, for tests that share one process, as the end of
+// a process leaves it: every file closed, the block given back and the settings
+// above as they start, no break hook.
+void reset_dos_files_for_tests();
+void reset_dos_memory_for_tests();
+void reset_dos_process_for_tests();
+
 }  // namespace pc

@@ -60,4 +60,11 @@ void dos_close(int16_t handle) {
     *fd = -1;
 }
 
+void reset_dos_files_for_tests() {
+    for (int& fd : host_fds) {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+}
+
 }  // namespace pc

@@ -6,7 +6,9 @@ namespace pc {
 namespace {
 bool memory_available = true;
 unsigned misalignment = 0;
+uint8_t* memory = nullptr;  // as allocated, before the misalignment
 uint8_t* block = nullptr;
+constexpr std::align_val_t block_alignment{16};
 }  // namespace
 
 void dos_set_memory_available(bool available) { memory_available = available; }
@@ -17,10 +19,18 @@ uint8_t* dos_allocate(uint32_t bytes) {
     // Exactly the size asked for (after the chosen misalignment), so that a write
     // past the block's end is a fault the memory checkers see. Held until the
     // process ends, as DOS holds it.
-    uint8_t* memory = new (std::align_val_t{16}, std::nothrow) uint8_t[bytes + misalignment];
+    memory = new (block_alignment, std::nothrow) uint8_t[bytes + misalignment];
     if (!memory) return nullptr;
     block = memory + misalignment;
     return block;
+}
+
+void reset_dos_memory_for_tests() {
+    if (memory) ::operator delete[](memory, block_alignment);
+    memory = nullptr;
+    block = nullptr;
+    memory_available = true;
+    misalignment = 0;
 }
 
 }  // namespace pc

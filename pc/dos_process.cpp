@@ -20,6 +20,7 @@ constexpr uint8_t mouse_interrupt = 0x33;
 void dos_exit(int exit_code) { host_end_process(exit_code); }
 
 void dos_set_break_hook(void (*handler)()) { break_hook = handler; }
+void reset_dos_process_for_tests() { break_hook = nullptr; }
 
 void dos_raise_break() {
     if (break_hook) break_hook();

@@ -34,6 +34,11 @@ uint8_t pop_key() {
     return code;
 }
 
+void reset_keyboard_for_tests() {
+    head = 0;
+    count = 0;
+}
+
 uint8_t alt_letter_scan_code(uint8_t letter) {
     // Scan codes of the letter keys, in the keyboard's rows.
     static constexpr uint8_t letter_scan[26] = {

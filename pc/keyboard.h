@@ -11,6 +11,8 @@ void push_extended_key(uint8_t scan_code);
 bool keyboard_empty();
 // The next code; 0 when the buffer is empty (callers ask keyboard_empty first).
 uint8_t pop_key();
+// An empty buffer, as at power-on, for tests that share one process.
+void reset_keyboard_for_tests();
 
 // Scan codes of the pager's keys and of Left and Right, for whoever pushes or
 // looks for them by name (the pager's own keys string holds them as bytes).

@@ -4,8 +4,6 @@
 
 namespace pc {
 namespace {
-constexpr int cell_pixels = 8;
-
 struct ButtonReleases {
     uint16_t count;
     uint16_t x;
@@ -59,6 +57,14 @@ void mouse_show_cursor() {
 
 void mouse_hide_cursor() {
     if (attached) --cursor_level;
+}
+
+void reset_mouse_driver_for_tests() {
+    installed = false;
+    attached = false;
+    cursor_level = -1;
+    releases[0] = releases[1] = ButtonReleases{};
+    wheel_notches = 0;
 }
 
 MouseReleaseInfo mouse_release_info(int button) {

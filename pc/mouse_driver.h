@@ -9,6 +9,9 @@ namespace pc {
 constexpr int mouse_left_button = 0;
 constexpr int mouse_right_button = 1;
 
+// The driver's pixels to a text cell, across and down.
+constexpr int cell_pixels = 8;
+
 // Front end side.
 // Loads the driver (its interrupt 33h vector set) or leaves it out. A loaded
 // driver answers its reset with FFFFh only when a mouse is attached.
@@ -21,6 +24,8 @@ void mouse_record_release(int button, int column, int row);
 void mouse_record_wheel(int notches);
 // True while the driver's own cursor is shown.
 bool mouse_cursor_shown();
+// No driver loaded, as at power-on, for tests that share one process.
+void reset_mouse_driver_for_tests();
 
 // Function 0: reset and status; FFFFh when a driver answers, 0 when none does.
 uint16_t mouse_reset();

@@ -15,4 +15,8 @@ uint16_t peek_cell(uint16_t, unsigned index) {
 
 const uint16_t* video_cells() { return cells; }
 
+void reset_video_memory_for_tests() {
+    for (uint16_t& cell : cells) cell = 0;
+}
+
 }  // namespace pc

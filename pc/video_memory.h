@@ -23,4 +23,7 @@ uint16_t peek_cell(uint16_t segment, unsigned index);
 // All 2000 cells, row after row, for whoever shows the screen.
 const uint16_t* video_cells();
 
+// Every cell 0 again, as at power-on, for tests that share one process.
+void reset_video_memory_for_tests();
+
 }  // namespace pc

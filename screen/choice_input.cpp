@@ -105,4 +105,6 @@ void flush_input() {
 
 void wait_for_input() { pc::console_idle(); }
 
+void reset_choice_input_for_tests() { hot_zone_table = HotZoneTable{}; }
+
 }  // namespace screen

@@ -19,6 +19,14 @@ extern HotZoneTable hot_zone_table;
 // keys string is empty. extended 1: only extended keys count, by scan code.
 int16_t get_choice(const char* keys, uint16_t extended, uint16_t show_cursor);
 
+// get_choice's extended: the keys are characters, capitals taken as small
+// letters; or they are the scan codes of extended keys, and nothing else counts.
+constexpr uint16_t letter_keys = 0;
+constexpr uint16_t extended_keys = 1;
+// get_choice's show_cursor: the console cursor shown while it waits, or not.
+constexpr uint16_t without_cursor = 0;
+constexpr uint16_t with_cursor = 1;
+
 // What get_choice_or_wheel gives when the mouse wheel turned: no key or zone
 // has this number.
 constexpr int16_t wheel_turned = -3;
@@ -37,5 +45,8 @@ void flush_input();
 
 // Sleeps until the user acts. For wait loops after a pass that found nothing.
 void wait_for_input();
+
+// No hot zones, as at load, for tests that share one process.
+void reset_choice_input_for_tests();
 
 }  // namespace screen

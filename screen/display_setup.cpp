@@ -8,8 +8,12 @@
 
 namespace screen {
 
-// The colour values are the ones at start; a monochrome display replaces them.
-ScreenScheme screen_scheme = {pc::colour_segment, 0x1F, 0x9E, 0x78, 3};
+namespace {
+// The values at start; a monochrome display replaces them.
+constexpr ScreenScheme colour_scheme = {pc::colour_segment, 0x1F, 0x9E, 0x78, 3};
+}  // namespace
+
+ScreenScheme screen_scheme = colour_scheme;
 
 void setup_display() {
     pc::console_set_cursor_shape(pc::CursorShape::none);
@@ -22,10 +26,12 @@ void setup_display() {
         screen_scheme.field_attr = 0x07;
         screen_scheme.text_attr = 0x0F;
     } else {
-        set_blink(0);
+        set_blink(bright_backgrounds);
     }
     clear_screen(0);
 }
+
+void reset_screen_scheme_for_tests() { screen_scheme = colour_scheme; }
 
 void set_blink(uint16_t blink) {
     if (pc::read_bios_byte(pc::bios_ega_info) != 0) {

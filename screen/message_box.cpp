@@ -22,8 +22,12 @@ const char* const message_table[] = {
 };
 constexpr uint16_t message_count = sizeof message_table / sizeof message_table[0];
 
-// The cells under the box and its shadow.
-constexpr int saved_left = 17, saved_top = 13, saved_right = 59, saved_bottom = 19;
+// The box's panel, and the cells that drawing it covers: on monochrome its frame
+// adds a column on either side and the row below, on colour its shadow the
+// column to the right and the row below.
+constexpr uint16_t box_left = 18, box_top = 13, box_right = 58, box_bottom = 18;
+constexpr int saved_left = box_left - 1, saved_top = box_top, saved_right = box_right + 1,
+              saved_bottom = box_bottom + 1;
 constexpr int saved_cells = (saved_right - saved_left + 1) * (saved_bottom - saved_top + 1);
 
 constexpr uint16_t box_background = 12;  // light red
@@ -53,7 +57,7 @@ int16_t message_box(uint16_t mode, uint16_t number, uint16_t error_code) {
     uint16_t saved[saved_cells];
     pc::console_save_rect(saved_left, saved_top, saved_right, saved_bottom, saved);
 
-    draw_panel(18, 13, 58, 18, box_background, box_background, shadow_colour);
+    draw_panel(box_left, box_top, box_right, box_bottom, box_background, box_background, shadow_colour);
     set_text_attr(screen_scheme.display_mode == monochrome_mode ? mono_box_attr : colour_box_attr);
     pc::dos_write_stdout("\a", 1);
 
@@ -69,20 +73,23 @@ int16_t message_box(uint16_t mode, uint16_t number, uint16_t error_code) {
         pc::console_write(line);
     }
 
-    if (mode == 0) {
-        get_choice("", 0, 1);
+    if (mode == show_and_exit) {
+        get_choice("", letter_keys, with_cursor);
         orderly_exit();
     }
 
     hot_zone_table = {zone_rows, zone_right_columns, zone_left_columns};
     write_text_at(text_column, question_row, "Quit / Skip");
-    if (mode == 2) write_text(" / Retry");
+    if (mode == quit_skip_or_retry) write_text(" / Retry");
     write_text(" ? ");
-    const int16_t choice = get_choice(mode == 2 ? "qsr" : "qs", 0, 1);
-    if (choice < 2) orderly_exit();
+    const char* keys = mode == quit_skip_or_retry ? "qsr" : "qs";
+    const int16_t choice = get_choice(keys, letter_keys, with_cursor);
+    if (choice < 2) orderly_exit();  // Esc or a right click (0), or Quit (1)
 
     pc::console_restore_rect(saved_left, saved_top, saved_right, saved_bottom, saved);
     return static_cast<int16_t>(choice - 1);
 }
+
+void reset_message_box_for_tests() { message_text = nullptr; }
 
 }  // namespace screen

@@ -5,7 +5,17 @@
 
 namespace screen {
 
+// Message numbers: 0 shows message_text, the others the MessageTable.
+constexpr uint16_t MSG_CALLER_TEXT = 0;
 constexpr uint16_t MSG_KEYWORD_NOT_FOUND = 10;
+
+// The modes of message_box.
+constexpr uint16_t show_and_exit = 0;
+constexpr uint16_t quit_or_skip = 1;
+constexpr uint16_t quit_skip_or_retry = 2;
+
+// message_box's error_code when there is none to show.
+constexpr uint16_t no_error_code = 0;
 
 // The caller's own text, shown for message number 0; valid until the box returns.
 extern const char* message_text;
@@ -16,5 +26,8 @@ extern const char* message_text;
 // number: 0 for message_text, else a MessageTable number. error_code shown when
 // non-zero.
 int16_t message_box(uint16_t mode, uint16_t number, uint16_t error_code);
+
+// No caller's text, as at load, for tests that share one process.
+void reset_message_box_for_tests();
 
 }  // namespace screen

@@ -11,7 +11,6 @@ LaunchMode launch_mode{};
 namespace {
 // Keeps the driver's own show/hide nesting at most one deep.
 uint8_t mouse_shown = 0;
-constexpr int cell_pixels = 8;
 }  // namespace
 
 void show_mouse() {
@@ -36,8 +35,8 @@ void read_mouse_release(uint16_t button, uint16_t& status, uint16_t& column, uin
     }
     pc::MouseReleaseInfo info = pc::mouse_release_info(button);
     status = info.status;
-    column = static_cast<uint16_t>(info.x / cell_pixels + 1);
-    row = static_cast<uint16_t>(info.y / cell_pixels + 1);
+    column = static_cast<uint16_t>(info.x / pc::cell_pixels + 1);
+    row = static_cast<uint16_t>(info.y / pc::cell_pixels + 1);
     count = info.count;
 }
 
@@ -57,5 +56,10 @@ void read_int_vector(uint8_t number, uint16_t& segment, uint16_t& offset) {
 }
 
 uint16_t reset_mouse() { return pc::mouse_reset(); }
+
+void reset_mouse_layer_for_tests() {
+    launch_mode = LaunchMode{};
+    mouse_shown = 0;
+}
 
 }  // namespace screen

@@ -22,4 +22,8 @@ void read_int_vector(uint8_t number, uint16_t& segment, uint16_t& offset);
 // The driver's status word: FFFFh when a driver answers, 0 when not.
 uint16_t reset_mouse();
 
+// The LaunchMode and the cursor's nesting as at load, for tests that share one
+// process.
+void reset_mouse_layer_for_tests();
+
 }  // namespace screen

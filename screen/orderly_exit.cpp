@@ -21,9 +21,11 @@ void orderly_exit() {
             clear_screen(0);
             pc::console_move_cursor(1, 1);
         }
-        set_blink(1);
+        set_blink(blinking);
     }
     pc::dos_exit(0);
 }
+
+void reset_orderly_exit_for_tests() { screen_ready = 0; }
 
 }  // namespace screen

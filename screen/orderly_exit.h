@@ -16,4 +16,7 @@ extern uint8_t screen_ready;
 // code 0. Never returns.
 [[noreturn]] void orderly_exit();
 
+// screen_ready as at load, for tests that share one process.
+void reset_orderly_exit_for_tests();
+
 }  // namespace screen

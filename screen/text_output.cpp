@@ -56,6 +56,8 @@ void draw_lines(int left, int top, int right, int bottom, const FrameGlyphs& g, 
 
 }  // namespace
 
+void reset_text_output_for_tests() { write_position = WritePosition{}; }
+
 unsigned cell_index(int column, int row) {
     int index = (row - 1) * pc::screen_columns + (column - 1);
     return index < 0 ? pc::screen_cells : static_cast<unsigned>(index);
@@ -80,7 +82,7 @@ void clear_screen(uint16_t background) {
     uint8_t attribute = static_cast<uint8_t>(background * 16);
     pc::console_set_attr(attribute == 0 ? 0x07 : attribute);
     pc::console_clear();
-    set_blink(0);
+    set_blink(bright_backgrounds);
 }
 
 void set_text_attr(uint16_t attribute) {

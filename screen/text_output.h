@@ -13,6 +13,8 @@ struct WritePosition {
     uint16_t column;
 };
 extern WritePosition write_position;
+// The write position as at load, for tests that share one process.
+void reset_text_output_for_tests();
 
 constexpr uint16_t FRAME_SHADOW = 0;
 constexpr uint16_t FRAME_SINGLE = 1;

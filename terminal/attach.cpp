@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "pc/bios.h"
+#include "pc/controlled_launch.h"
 #include "pc/mouse_driver.h"
 #include "terminal/front_end.h"
 #include "terminal/signals.h"
@@ -33,12 +34,6 @@ bool no_colour_asked() {
     return value != nullptr && *value != '\0';
 }
 
-bool controlled_launch(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "CTRL", 4) == 0) return true;
-    return false;
-}
-
 DisplayKind display_kind(const Capabilities& caps) {
     if (no_colour_asked() || caps.colours < 8) return DisplayKind::monochrome;
     return caps.colours >= 16 ? DisplayKind::colour16 : DisplayKind::colour8;
@@ -61,7 +56,7 @@ void attach(int argc, char** argv) {
     settings.kind = display_kind(settings.capabilities);
     settings.blink_is_bright_bg = term != nullptr && std::strncmp(term, "linux", 5) == 0;
     settings.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    settings.controlled = controlled_launch(argc, argv);
+    settings.controlled = pc::is_controlled_launch(argc, argv);
     settings.escape_delay_ms = escape_delay_ms();
 
     if (settings.kind == DisplayKind::monochrome) {

@@ -55,7 +55,7 @@ bool can_erase(const Capabilities& caps, const CellLook& pen) {
 
 // Erases the blanks from `column` to `end` when that takes fewer bytes than
 // writing them; whether it did.
-bool erased(Frame& f, int row, int column, int end) {
+bool erase_if_shorter(Frame& f, int row, int column, int end) {
     FrameState& s = f.state;
     const uint8_t attribute = static_cast<uint8_t>(f.cells[row * pc_columns + column] >> 8);
     const int blanks = end - column;
@@ -137,7 +137,7 @@ int draw_changed(Frame& f, int row, int column) {
     int end = column + 1;  // written whatever follows
     if (erasable && shows_blank(s, s.glyphs, cell)) {
         end = end_of_blanks(f, row, column);
-        if (erased(f, row, column, end)) return end;
+        if (erase_if_shorter(f, row, column, end)) return end;
         end = std::min(end, stop);
     }
     end = end_of_stretch(f, row, column, end, stop, erasable);

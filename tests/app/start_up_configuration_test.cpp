@@ -107,6 +107,8 @@ TEST_F(StartUpConfiguration, ADirectLaunchShowsTheTitleThenProbesThenWaitsForOne
     // One key was taken, the other is left for the menu.
     ASSERT_FALSE(pc::keyboard_empty());
     EXPECT_EQ(pc::pop_key(), 'y');
+    // The click is still pending: the wait never asked for it.
+    EXPECT_EQ(pc::mouse_release_info(pc::mouse_left_button).count, 1);
     EXPECT_TRUE(title_on_screen());
 }
 

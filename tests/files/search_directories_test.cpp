@@ -12,6 +12,7 @@
 #include "pc/dos.h"
 #include "pc/dos_path.h"
 #include "screen/display_setup.h"
+#include "screen/message_box.h"
 #include "screen/orderly_exit.h"
 #include "tests/headless/headless_host.h"
 #include "tests/headless/scratch_directory.h"
@@ -162,6 +163,8 @@ TEST_F(SearchDirectories, FailedSearchNamesTheBareFileInTheBox) {
         int16_t handle = untouched;
         EXPECT_EQ(open_in_search_directories(c.name, handle, c.mode, 1, 1), 1) << c.name;
         EXPECT_EQ(handle, c.handle_after) << c.name;
+        // The text was in the search's own buffer, gone once it returns.
+        EXPECT_EQ(screen::message_text, nullptr) << c.name;
     }
     EXPECT_EQ(headless::standard_output(), "\a\a\a");
     EXPECT_FALSE(fs::exists("S1/NODIR"));

@@ -27,6 +27,14 @@ int exit_code_of(const std::function<void()>& code) {
 
 const std::string& standard_output() { return output; }
 
+size_t steps_left() { return steps.size(); }
+
+void reset_host() {
+    steps.clear();
+    wait_count = 0;
+    output.clear();
+}
+
 void type(const std::string& keys) {
     for (unsigned char c : keys) pc::push_key(c);
 }

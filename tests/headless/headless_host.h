@@ -2,6 +2,7 @@
 // The PC run without a terminal, for tests: keys and mouse releases are pushed
 // straight into the PC, the screen is read from video memory, the end of the
 // process and an endless wait become exceptions that the test catches.
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -15,7 +16,8 @@ struct ProcessEnded {
 struct InputExhausted {};
 
 // The next time the program waits for input, run this step (in order of adding).
-// A step pushes input, looks at the screen, or both.
+// A step pushes input, looks at the screen, or both. A step still waiting when
+// the test ends fails it (machine.h).
 void on_next_wait(std::function<void()> step);
 // Times the program has waited so far.
 int waits();
@@ -26,6 +28,11 @@ int exit_code_of(const std::function<void()>& code);
 
 // What the program wrote to standard output.
 const std::string& standard_output();
+
+// Steps added and not yet run.
+size_t steps_left();
+// No steps, no waits counted, nothing written: the host as a test finds it.
+void reset_host();
 
 // Shortcuts for pushing input.
 void type(const std::string& keys);

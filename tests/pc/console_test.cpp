@@ -61,7 +61,6 @@ TEST(Console, ClearBlanksEveryCellInTheAttributeAndHomesTheCursor) {
 TEST(Console, SavedRectangleComesBackExactlyAfterOtherDrawing) {
     for (unsigned i = 0; i < pc::screen_cells; ++i)
         pc::poke_cell(0xB800, i, static_cast<uint16_t>(i * 7919));
-    const std::string before = headless::screen_snapshot();
     uint16_t saved[43 * 7];
     pc::console_save_rect(17, 13, 59, 19, saved);
     pc::console_set_attr(0x4E);

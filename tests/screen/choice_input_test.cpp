@@ -47,6 +47,8 @@ TEST_F(ChoiceInput, EmptyKeysTakeAnyKeyOrLeftClick) {
     EXPECT_EQ(get_choice("", 0, 1), -1);
     press_extended(pc::scan::f3);
     EXPECT_EQ(get_choice("", 0, 1), -1);
+    // Only the 0 of the extended key was read; its scan code waits for the next read.
+    EXPECT_EQ(pc::pop_key(), pc::scan::f3);
     click(0, 80, 25);
     EXPECT_EQ(get_choice("", 0, 1), -1);
 }
@@ -137,6 +139,8 @@ TEST_F(ChoiceInput, WithoutTheMouseFlagNoReleaseIsReported) {
     EXPECT_EQ(column, 9);  // the other outputs are left alone
     show_mouse();
     EXPECT_FALSE(pc::mouse_cursor_shown());
+    // The driver has the release; only the layer above it keeps quiet.
+    EXPECT_EQ(pc::mouse_release_info(1).count, 1);
 }
 
 TEST_F(ChoiceInput, ShowTwiceHideOnceLeavesTheCursorHidden) {

@@ -78,8 +78,9 @@ int main(int argc, char** argv) {
             pc::MouseReleaseInfo info = pc::mouse_release_info(button);
             if (info.count == 0) continue;
             found = true;
-            line_at(22, std::string(button == 0 ? "left " : "right ") + std::to_string(info.x / 8 + 1) + "," +
-                            std::to_string(info.y / 8 + 1) + " x" + std::to_string(info.count));
+            const int column = info.x / pc::cell_pixels + 1, row = info.y / pc::cell_pixels + 1;
+            line_at(22, std::string(button == 0 ? "left " : "right ") + std::to_string(column) + "," +
+                            std::to_string(row) + " x" + std::to_string(info.count));
         }
         if (!found) pc::console_idle();
     }

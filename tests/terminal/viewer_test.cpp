@@ -43,8 +43,9 @@ struct Viewer {
         return same;
     }
     bool shows_menu() { return pty_run::wait_for_text(run, 4, menu_first_entry); }
-    // A direct launch shows the title screen and waits for a key.
-    bool past_title() {
+    // A direct launch shows the title screen and waits for a key: types one, and
+    // gives whether the menu then shows.
+    bool pass_title_screen() {
         if (!pty_run::wait_until(run, [&] { return run.screen.altscreen && !blank_screen(run.screen); })) return false;
         pty_run::type(run, " ");
         return shows_menu();
@@ -137,7 +138,7 @@ TEST(Viewer, MouseReleasesChooseAndEnd) {
     };
     for (const Case& c : cases) {
         Viewer v({}, {std::string("TERM=") + c.term});
-        ASSERT_TRUE(v.past_title()) << c.term;
+        ASSERT_TRUE(v.pass_title_screen()) << c.term;
         ASSERT_TRUE(pty_run::wait_until(v.run, [&] { return v.run.screen.mouse != VTERM_PROP_MOUSE_NONE; }))
             << c.term << ": no mouse reporting";
         pty_run::type(v.run, c.click);
@@ -200,7 +201,7 @@ TEST(Viewer, CtrlCEndsWithExitCodeZeroAndTheTerminalRestored) {
         Viewer v;
         ASSERT_TRUE(pty_run::wait_until(v.run, [&] { return v.run.screen.altscreen; }));
         if (at_menu) {
-            ASSERT_TRUE(v.past_title());
+            ASSERT_TRUE(v.pass_title_screen());
         }
         pty_run::type(v.run, "\x03");
         EXPECT_EQ(pty_run::wait_for_end(v.run), 0) << (at_menu ? "at the menu" : "at the title");
