@@ -32,9 +32,9 @@ fi
 installed_files=(/usr/bin/qnthelp /usr/lib/qnthelp /usr/share/man/man1/qnthelp.1.gz /usr/share/doc/qnthelp)
 dpkg -i "$deb" >/dev/null
 trap 'dpkg -r qnthelp >/dev/null 2>&1 || true' EXIT
-[ "$(command -v qnthelp)" = /usr/bin/qnthelp ]
-# As a user who owns nothing of it, from a directory that is not its own.
-(cd / && setpriv --reuid=65534 --regid=65534 --clear-groups -- qnthelp --version)
+# Found on PATH (the system's own, whatever else this machine has installed),
+# run by a user who owns nothing of it, from a directory that is not its own.
+(cd / && PATH=/usr/bin:/bin setpriv --reuid=65534 --regid=65534 --clear-groups -- qnthelp --version)
 if command -v man >/dev/null; then [ "$(man -w qnthelp)" = /usr/share/man/man1/qnthelp.1.gz ]; fi
 dpkg -r qnthelp >/dev/null
 trap - EXIT
