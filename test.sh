@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Set everything up on a fresh Debian machine, then build and run every test:
-# once plainly and once under AddressSanitizer + UndefinedBehaviorSanitizer.
+# once plainly and once under AddressSanitizer + UndefinedBehaviorSanitizer;
+# build and check the Debian package.
 set -euo pipefail
 cd "$(dirname "$0")"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 tools/setup.sh build
 (cd build && ctest --output-on-failure -j "$(nproc)")
+
+# The Debian package of the plain build: lintian, then dpkg -i and -r.
+tools/check_package.sh build
 
 tools/setup.sh build-asan -DQNT_SANITIZE=ON
 (cd build-asan && ctest --output-on-failure -j "$(nproc)")
