@@ -24,6 +24,16 @@ termios raw_settings(const termios& found) {
     return t;
 }
 
+bool read_settings(int fd, termios& settings) { return ::tcgetattr(fd, &settings) == 0; }
+
+bool apply_settings(int fd, int when, const termios& settings) {
+    // Waiting for the output to drain can be interrupted by a signal.
+    for (;;) {
+        if (::tcsetattr(fd, when, &settings) == 0) return true;
+        if (errno != EINTR) return false;
+    }
+}
+
 void write_all(int fd, const char* bytes, size_t count) {
     while (count > 0) {
         ssize_t n = ::write(fd, bytes, count);

@@ -15,6 +15,11 @@ constexpr int tty_out = 1;  // standard output: the screen
 // arrive as keys, as they did on the PC.
 termios raw_settings(const termios& found);
 
+// The terminal's line settings, read and set; false with errno on failure. A
+// signal that interrupts setting them does not make it fail.
+bool read_settings(int fd, termios& settings);
+bool apply_settings(int fd, int when, const termios& settings);
+
 // Writes all the bytes, or as many as the terminal takes before it fails (a
 // terminal that hung up takes none).
 void write_all(int fd, const char* bytes, size_t count);
