@@ -18,7 +18,6 @@ termios raw_settings(const termios& found) {
     t.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
     t.c_lflag |= ISIG;
     t.c_cc[VQUIT] = _POSIX_VDISABLE;
-    t.c_cc[VSUSP] = _POSIX_VDISABLE;
     t.c_cc[VMIN] = 0;
     t.c_cc[VTIME] = 0;
     return t;

@@ -11,8 +11,9 @@ constexpr int tty_out = 1;  // standard output: the screen
 
 // The settings the viewer runs in, made from the ones it found: no echo, no
 // line editing, bytes as they come (reads never wait), no flow control, no
-// CR to LF, no CR added before LF on output. Ctrl-C still interrupts (it is Ctrl-Break); Ctrl-Z and Ctrl-backslash
-// arrive as keys, as they did on the PC.
+// CR to LF, no CR added before LF on output. Ctrl-C still interrupts (it is
+// Ctrl-Break) and Ctrl-Z still suspends, as in every full-screen program;
+// Ctrl-backslash arrives as a key, as it did on the PC.
 termios raw_settings(const termios& found);
 
 // The terminal's line settings, read and set; false with errno on failure. A
