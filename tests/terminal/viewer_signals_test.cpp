@@ -2,6 +2,10 @@
 // it, signals its parent set to be ignored, and Ctrl-Z with the continue after
 // it. Whatever happens, the terminal must come back as it was found.
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -192,6 +196,89 @@ TEST(ViewerSuspend, ATerminalThatCannotBeTakenAgainIsReported) {
     error << std::ifstream(error_file).rdbuf();
     EXPECT_NE(error.str().find("qnthelp: cannot read the terminal's settings"), std::string::npos) << error.str();
     std::remove(error_file.c_str());
+}
+
+
+// What /proc tells of a process: the call it is blocked in, the signals
+// waiting for it.
+std::string proc_line(pid_t pid, const std::string& file, const std::string& key = "") {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
+    for (std::string line; std::getline(in, line);)
+        if (key.empty() || line.rfind(key, 0) == 0) return line;
+    return "";
+}
+bool blocked_in_call(pid_t pid, long call) {
+    return proc_line(pid, "syscall").rfind(std::to_string(call) + " ", 0) == 0;
+}
+bool signal_waiting(pid_t pid, int signal) {
+    for (const char* key : {"SigPnd:", "ShdPnd:"}) {
+        std::string line = proc_line(pid, "status", key);
+        if (line.empty()) continue;
+        unsigned long long mask = std::stoull(line.substr(std::string(key).size()), nullptr, 16);
+        if (mask & (1ULL << (signal - 1))) return true;
+    }
+    return false;
+}
+
+// A file that is no file (a FIFO nobody writes) as the configuration: the
+// program may wait in its open, but one end signal still ends it through its
+// own end, the terminal untouched or given back.
+TEST(ViewerSignals, AnEndSignalEndsItWhateverItWaitsOn) {
+    char directory[] = "/tmp/qnt-fifo-XXXXXX";
+    ASSERT_NE(mkdtemp(directory), nullptr);
+    const std::string fifo = std::string(directory) + "/FIFO.CFG";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    {
+        Launch launch;
+        launch.arguments = {"@" + fifo};
+        Viewer v(launch);
+        ASSERT_TRUE(pty_run::wait_until(v.run, [&] {
+            return blocked_in_call(v.run.program, SYS_open) || blocked_in_call(v.run.program, SYS_openat) ||
+                   v.run.screen.altscreen;
+        }));
+        kill(v.run.program, SIGTERM);
+        EXPECT_EQ(pty_run::wait_for_end(v.run), 0);
+        pty_run::expect_terminal_restored(v.run);
+    }
+    std::remove(fifo.c_str());
+    rmdir(directory);
+}
+
+// A terminal that takes no more output (its window frozen) holds the program
+// in a write, where it cannot answer: a second end signal ends it at once,
+// with the terminal's settings back as found.
+TEST(ViewerSignals, ASecondEndSignalEndsAViewerStuckOnItsOutput) {
+    Launch launch;
+    launch.arguments = {"CTRL"};
+    Viewer v(launch);
+    ASSERT_TRUE(v.shows_menu());
+    // Every resize draws the whole screen; nobody reads it any more.
+    bool stuck = false;
+    for (int resizes = 0; resizes < 2000 && !stuck; ++resizes) {
+        winsize size{};
+        size.ws_row = static_cast<unsigned short>(25 + resizes % 2);
+        size.ws_col = 80;
+        ioctl(v.run.master, TIOCSWINSZ, &size);
+        for (int look = 0; look < 100 && !stuck; ++look) {
+            stuck = blocked_in_call(v.run.program, SYS_write);
+            if (!stuck) usleep(1000);
+        }
+    }
+    ASSERT_TRUE(stuck) << "the output never filled the terminal";
+    kill(v.run.program, SIGTERM);
+    for (int look = 0; look < 30000 && signal_waiting(v.run.program, SIGTERM); ++look) usleep(1000);
+    kill(v.run.program, SIGHUP);
+    // Ended without anyone reading: the restore does not wait for the terminal for ever.
+    int status = 0;
+    pid_t ended = 0;
+    for (int look = 0; look < pty_run::deadline_ms && ended == 0; ++look) {
+        ended = waitpid(v.run.pid, &status, WNOHANG);
+        if (ended == 0) usleep(1000);
+    }
+    ASSERT_EQ(ended, v.run.pid) << "still running";
+    v.run.pid = -1;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
+    EXPECT_TRUE(pty_run::same_settings(v.run.before, pty_run::settings_now(v.run))) << "stty -g differs";
 }
 
 }  // namespace
