@@ -185,7 +185,9 @@ bool stopped(const Run& run) {
 }
 
 bool wait_for_stop(Run& run, int timeout_ms) {
-    return wait_until(run, [&] { return stopped(run); }, timeout_ms);
+    bool stopped_now = wait_until(run, [&] { return stopped(run); }, timeout_ms);
+    drain(run);  // what it wrote just before it stopped
+    return stopped_now;
 }
 
 bool wait_until(Run& run, const std::function<bool()>& condition, int timeout_ms) {
