@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -29,6 +30,14 @@ struct Launch {
     std::string shell_prefix;              // when set, run through sh -c "<prefix>; exec viewer ..."
 };
 
+// Under AddressSanitizer the sanitizer answers the fault signals with its own
+// report and exit code; here they come from kill, and must end as the signal would.
+std::vector<std::string> faults_left_to_the_program() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    std::string value = options && *options ? std::string(options) + ":" : std::string();
+    return {"ASAN_OPTIONS=" + value + "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0"};
+}
+
 struct Viewer {
     Run run{};
     explicit Viewer(const Launch& launch) {
@@ -41,9 +50,9 @@ struct Viewer {
             argv.insert(argv.end(), launch.arguments.begin(), launch.arguments.end());
         }
         if (launch.as_job) {
-            pty_run::start_job(run, argv);
+            pty_run::start_job(run, argv, faults_left_to_the_program());
         } else {
-            pty_run::start(run, argv);
+            pty_run::start(run, argv, faults_left_to_the_program());
         }
     }
     ~Viewer() { pty_run::finish(run); }
