@@ -131,7 +131,8 @@ TEST(ViewerSignals, ASignalAtTheFirstFrame) {
 // ignores SIGHUP: what the parent ignored, the viewer ignores too, and keeps
 // the terminal.
 TEST(ViewerSignals, SignalsIgnoredByTheParentStayIgnored) {
-    Viewer v({false, {}, "trap '' QUIT INT TERM HUP PIPE USR1 TSTP"});
+    // Under a parent with job control, so that a stop that was obeyed would show.
+    Viewer v({true, {}, "trap '' QUIT INT TERM HUP PIPE USR1 TSTP"});
     ASSERT_TRUE(v.at_menu_with_mouse());
     for (int signal : {SIGQUIT, SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGUSR1, SIGTSTP}) {
         kill(v.run.program, signal);
