@@ -1,6 +1,9 @@
 #pragma once
-// What the emulated PC needs from whoever runs it: the terminal front end in the
-// program, a headless host in the tests. Each of them defines these functions.
+// What the emulated PC needs from whoever runs it. Each host defines these
+// functions: the terminal front end in the program (terminal/pc_host.cpp), the
+// headless host of the tests (tests/headless), the fuzz host (tests/fuzz) and
+// the bench host (bench/). CMakeLists.txt's qnt_link_with_host links a program
+// with its one host.
 #include <cstddef>
 
 namespace pc {

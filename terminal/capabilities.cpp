@@ -7,6 +7,10 @@
 // on the main screen, and its picture of the screen goes stale as soon as anyone
 // else writes to the terminal. The front end keeps its own picture instead
 // (frame_writer) and asks terminfo for the strings.
+//
+// Only this file may include term.h: it defines every capability's name as a
+// macro (columns, lines, clear_screen, bell, ...) that would silently replace
+// ordinary names of the program in any file that includes it.
 #include <term.h>
 
 namespace terminal {
@@ -59,7 +63,6 @@ Capabilities ansi_capabilities() {
     c.am = true;
     c.xenl = false;  // not knowing, keep off the last cell of the screen
     c.mouse = false;
-    c.known = false;
     return c;
 }
 
@@ -131,7 +134,6 @@ Capabilities load_capabilities(const char* term) {
     // emulator takes (libvterm sets only the first).
     c.mouse_on = "\x1b[?1000h\x1b[?1006h";
     c.mouse_off = "\x1b[?1006l\x1b[?1000l";
-    c.known = true;
     if (c.colours == 8 && said_xterm(term)) take_sixteen_colours(c);  // last: it reads other entries
     return c;
 }

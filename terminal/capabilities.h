@@ -24,7 +24,6 @@ struct Capabilities {
     bool bce;          // erasing paints the current background
     bool am, xenl;     // automatic margins; whether the last column defers the wrap
     bool mouse;        // the terminal can report the mouse
-    bool known;        // from terminfo (false: the plain ANSI stand-in)
 };
 
 // term: the TERM name, or null.

@@ -1,6 +1,9 @@
 #pragma once
-// Between attach (which looks at the terminal and the environment) and the
-// front end that runs the PC on the terminal.
+// Between attach (which looks at the terminal and the environment), the front
+// end that runs the PC on the terminal (host.cpp), and the PC's host functions
+// (pc_host.cpp).
+#include <cstddef>
+
 #include "terminal/capabilities.h"
 #include "terminal/cell_look.h"
 
@@ -22,5 +25,13 @@ void start_front_end(const FrontEndSettings& settings);
 // Puts the terminal back if it was taken (for an exit that did not come
 // through the PC's end of the process).
 void release_terminal();
+
+// What the PC's host functions do on the terminal (see pc/host.h). Taking the
+// terminal, a noted break or end signal, a hang-up, a stop, or a terminal that
+// refuses its settings can end or stop the process inside the first two.
+void poll_terminal_input();
+void wait_for_terminal_input();
+[[noreturn]] void end_on_terminal(int exit_code);
+void write_to_terminal_stdout(const char* bytes, size_t count);
 
 }  // namespace terminal

@@ -36,17 +36,4 @@ inline const GlyphBytes& glyph_bytes(GlyphTable& table, uint8_t code) {
     return glyph;
 }
 
-// Appends the glyph's bytes as glyph_bytes has them (or, when overlong, as
-// append_glyph makes them).
-inline void append_glyph_bytes(std::string& out, GlyphTable& table, uint8_t code) {
-    const GlyphBytes& glyph = glyph_bytes(table, code);
-    if (glyph.size == 1) {
-        out += glyph.bytes[0];
-    } else if (glyph.size != overlong_glyph) {
-        out.append(glyph.bytes, glyph.size);
-    } else {
-        append_glyph(out, code, table.utf8);
-    }
-}
-
 }  // namespace terminal

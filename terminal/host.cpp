@@ -1,12 +1,14 @@
-// The host of the emulated PC on a real terminal: takes the terminal when the
-// program first looks for input, shows video memory whenever the program
-// waits, turns what the terminal sends into keys and mouse releases, acts on
-// the signals the handlers noted, and gives the terminal back at the end.
+// The front end while the emulated PC runs on the terminal: takes the terminal
+// when the program first looks for input, shows video memory whenever the
+// program waits, turns what the terminal sends into keys and mouse releases,
+// acts on the signals the handlers noted, and gives the terminal back at a stop
+// and at the end. pc_host.cpp hands the PC's host calls to the functions here.
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -27,22 +29,40 @@
 namespace terminal {
 namespace {
 
-FrontEndSettings settings;
-FrameSettings frame_settings;
-bool started = false;
-bool taken = false;
-bool hung_up = false;
-bool mouse_reporting = false;
-bool redraw_needed = false;
-termios found_settings{};
-termios running_settings{};
-FrameState frame{};
-std::string out;
+// Where the terminal stands. Only `untouched` leads to taking it: a terminal
+// that has gone or been given back at the end is never taken again.
+enum class Phase {
+    not_started,  // attach has not chosen the settings yet
+    untouched,    // as found; taken when the program next looks for input
+    taken,        // raw mode and the program's screen (the alternate screen on a direct launch)
+    hung_up,      // the terminal has gone: nothing more is read from it or drawn on it
+    given_back,   // the end: left as found, for good
+};
 
-DecoderState decoder{};
-uint8_t pending[1024];
-size_t pending_count = 0;
-long long pending_since_ms = 0;
+struct HostState {
+    Phase phase = Phase::not_started;
+    // The program's own end (the break hook) is running: it may still draw and
+    // look for input, but a signal or a hang-up must not start it again.
+    bool end_under_way = false;
+
+    FrontEndSettings settings{};
+    FrameSettings frame_settings{};
+    termios found_settings{};    // what the terminal had when it was taken
+    termios running_settings{};  // raw_settings of those
+    bool mouse_reporting = false;
+    bool redraw_needed = false;  // a resize or a continue: draw the whole screen anew
+    FrameState frame{};
+    std::string out;
+
+    // Bytes read from the terminal and not yet decoded: the start of a sequence
+    // whose rest has not arrived, and since when it waits.
+    DecoderState decoder{};
+    uint8_t pending[1024];
+    size_t pending_count = 0;
+    long long pending_since_ms = 0;
+};
+
+HostState host;
 
 long long now_ms() {
     timespec t{};
@@ -54,80 +74,94 @@ void send(const std::string& bytes) { write_all(tty_out, bytes.data(), bytes.siz
 
 // What leaves the terminal as it was found, after the last frame.
 std::string restoring_bytes() {
-    const Capabilities& caps = settings.capabilities;
+    const Capabilities& caps = host.settings.capabilities;
     std::string bytes;
-    if (mouse_reporting) bytes += caps.mouse_off;
+    if (host.mouse_reporting) bytes += caps.mouse_off;
     bytes += caps.sgr0;
     bytes += caps.cnorm;
-    if (!settings.controlled) bytes += caps.rmcup;
+    if (!host.settings.controlled) bytes += caps.rmcup;
     return bytes;
 }
 
+// Armed before each change it would undo, so that no moment is left in which
+// a dying process leaves the terminal changed.
 void arm_emergency_restore() {
     std::string bytes = restoring_bytes();
-    set_emergency_restore(bytes.data(), bytes.size(), &found_settings);
+    set_emergency_restore(bytes.data(), bytes.size(), &host.found_settings);
+}
+
+void give_back_terminal(Phase after);
+
+// The terminal cannot be used as the program needs it: it is put back as far
+// as it was changed, the reason goes to standard error, and the process ends
+// with 1, as when standard input or output is no terminal at all.
+[[noreturn]] void end_for_terminal_failure(const char* what, int error) {
+    give_back_terminal(Phase::given_back);
+    std::fprintf(stderr, "qnthelp: %s: %s\n", what, std::strerror(error));
+    std::exit(1);
 }
 
 void reset_to_terminal_size() {
     int rows = pc_rows, columns = pc_columns;
     window_size(tty_out, rows, columns);
-    reset_frame(frame, frame_settings, rows, columns, out);
+    reset_frame(host.frame, host.frame_settings, rows, columns, host.out);
 }
 
+// Raw mode, then the program's screen: on the alternate screen for a direct
+// launch, so the shell's screen comes back at the end; a controlled launch
+// leaves its last frame to its caller. Ends the process when the terminal
+// refuses.
 void take_terminal() {
-    if (::tcgetattr(tty_in, &found_settings) != 0) {
-        hung_up = true;
-        return;
+    if (!read_settings(tty_in, host.found_settings))
+        end_for_terminal_failure("cannot read the terminal's settings", errno);
+    host.running_settings = raw_settings(host.found_settings);
+    host.mouse_reporting = false;
+    set_emergency_restore("", 0, &host.found_settings);  // nothing sent yet
+    if (!apply_settings(tty_in, TCSADRAIN, host.running_settings)) {
+        int error = errno;
+        apply_settings(tty_in, TCSANOW, host.found_settings);  // some of it may have been taken
+        set_emergency_restore(nullptr, 0, nullptr);
+        end_for_terminal_failure("cannot set the terminal's modes", error);
     }
-    running_settings = raw_settings(found_settings);
-    ::tcsetattr(tty_in, TCSADRAIN, &running_settings);
-    out.clear();
-    // A direct launch works on the alternate screen, so the shell's screen comes
-    // back at the end; a controlled launch leaves its last frame to its caller.
-    if (!settings.controlled) out += settings.capabilities.smcup;
-    reset_to_terminal_size();
-    send(out);
-    taken = true;
+    host.phase = Phase::taken;
     arm_emergency_restore();
+    host.out.clear();
+    if (!host.settings.controlled) host.out += host.settings.capabilities.smcup;
+    reset_to_terminal_size();
+    send(host.out);
 }
 
-void give_back_terminal() {
-    if (!taken) return;
-    send(restoring_bytes());
-    ::tcsetattr(tty_in, TCSAFLUSH, &found_settings);
-    taken = false;
-    mouse_reporting = false;
-    set_emergency_restore(nullptr, 0, nullptr);
-}
-
-[[noreturn]] void end_by_signal(int signal);
-bool ending = false;
-
-bool ensure_taken() {
-    if (!started) return false;
-    if (!taken && !hung_up) take_terminal();
-    if (hung_up && !ending) end_by_signal(SIGHUP);
-    return taken && !hung_up;
+void give_back_terminal(Phase after) {
+    if (host.phase == Phase::taken) {
+        send(restoring_bytes());
+        // Reported, not fatal: the program is on its way out or to a stop, and
+        // its exit code is its own.
+        if (!apply_settings(tty_in, TCSAFLUSH, host.found_settings))
+            std::fprintf(stderr, "qnthelp: cannot restore the terminal's settings: %s\n", std::strerror(errno));
+        set_emergency_restore(nullptr, 0, nullptr);
+        host.mouse_reporting = false;
+    }
+    if (host.phase != Phase::not_started && host.phase != Phase::hung_up) host.phase = after;
 }
 
 void show_screen() {
-    if (!taken) return;
-    out.clear();
-    if (redraw_needed) {
-        redraw_needed = false;
+    if (host.phase != Phase::taken) return;
+    host.out.clear();
+    if (host.redraw_needed) {
+        host.redraw_needed = false;
         reset_to_terminal_size();
     }
     // Reports are asked for once the program shows the mouse, so that a run
     // without the mouse leaves the terminal's own use of it alone.
-    if (!mouse_reporting && settings.capabilities.mouse && pc::mouse_cursor_shown()) {
-        out += settings.capabilities.mouse_on;
-        mouse_reporting = true;
+    if (!host.mouse_reporting && host.settings.capabilities.mouse && pc::mouse_cursor_shown()) {
+        host.out += host.settings.capabilities.mouse_on;
+        host.mouse_reporting = true;
         arm_emergency_restore();
     }
     PcScreen screen{pc::video_cells(), pc::blink_enabled(), pc::console_cursor_column(),
                     pc::console_cursor_row(), pc::console_cursor_shape() == pc::CursorShape::normal};
-    write_frame(frame, frame_settings, screen, out);
-    send(out);
+    write_frame(host.frame, host.frame_settings, screen, host.out);
+    send(host.out);
 }
 
 void deliver(const InputEvent& event) {
@@ -136,7 +170,7 @@ void deliver(const InputEvent& event) {
         case InputKind::extended_key: pc::push_extended_key(event.code); break;
         case InputKind::mouse_release: {
             // A release off the part of the PC screen that is shown is no click on it.
-            Layout layout = layout_of(frame.rows, frame.columns);
+            Layout layout = layout_of(host.frame.rows, host.frame.columns);
             if (event.column > layout.shown_columns || event.row > layout.shown_rows) break;
             for (int button = 0; button < 2; ++button)
                 if (event.buttons & (1 << button)) pc::mouse_record_release(button, event.column, event.row);
@@ -148,111 +182,131 @@ void deliver(const InputEvent& event) {
 
 void decode_pending(bool timed_out) {
     size_t used = 0;
-    while (used < pending_count) {
-        Decoded decoded = decode_input(pending + used, pending_count - used, timed_out, decoder);
+    while (used < host.pending_count) {
+        Decoded decoded = decode_input(host.pending + used, host.pending_count - used, timed_out, host.decoder);
         if (decoded.result == DecodeResult::incomplete) break;
         if (decoded.result == DecodeResult::accepted) deliver(decoded.event);
         used += decoded.used;
     }
-    std::memmove(pending, pending + used, pending_count - used);
-    pending_count -= used;
-}
-
-// Reads what the terminal has, without waiting.
-void read_terminal() {
-    if (hung_up) return;
-    pollfd readable{tty_in, POLLIN, 0};
-    if (::poll(&readable, 1, 0) <= 0) return;
-    bool got = false;
-    while (pending_count < sizeof pending) {
-        ssize_t n = ::read(tty_in, pending + pending_count, sizeof pending - pending_count);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            // The terminal has gone: it hung up, or reading it fails.
-            bool gone = (n < 0 && errno == EIO) || (readable.revents & (POLLHUP | POLLERR | POLLNVAL));
-            if (!got && gone) hung_up = true;
-            break;
-        }
-        got = true;
-        pending_count += static_cast<size_t>(n);
-        decode_pending(false);
-    }
-    if (got) pending_since_ms = now_ms();
+    std::memmove(host.pending, host.pending + used, host.pending_count - used);
+    host.pending_count -= used;
 }
 
 [[noreturn]] void end_by_signal(int signal) {
     // The break runs the program's hook, which ends the program its own way;
     // anything that looks for input on the way out must not break again.
-    if (!ending) {
-        ending = true;
+    if (!host.end_under_way) {
+        host.end_under_way = true;
         pc::dos_raise_break();
     }
     pc::host_end_process(128 + signal);  // no hook: end as the signal would have
 }
 
+// The terminal has gone: the program ends as on SIGHUP, unless its end is
+// already under way.
+void terminal_hung_up() {
+    host.phase = Phase::hung_up;
+    set_emergency_restore(nullptr, 0, nullptr);
+    if (!host.end_under_way) end_by_signal(SIGHUP);
+}
+
+// Reads what the terminal has, without waiting.
+void read_terminal() {
+    if (host.phase != Phase::taken) return;
+    pollfd readable{tty_in, POLLIN, 0};
+    if (::poll(&readable, 1, 0) <= 0) return;
+    bool got = false;
+    while (host.pending_count < sizeof host.pending) {
+        ssize_t n = ::read(tty_in, host.pending + host.pending_count, sizeof host.pending - host.pending_count);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            // The terminal has gone when it hung up or reading it fails.
+            bool gone = (n < 0 && errno == EIO) || (readable.revents & (POLLHUP | POLLERR | POLLNVAL));
+            if (!got && gone) terminal_hung_up();
+            break;
+        }
+        got = true;
+        host.pending_count += static_cast<size_t>(n);
+        decode_pending(false);
+    }
+    if (got) host.pending_since_ms = now_ms();
+}
+
+// Stops the process as the shell asked (Ctrl-Z, or SIGTSTP from someone else)
+// with the terminal as it was found; it is taken again, and the screen drawn
+// whole, when the program next looks for input after the continue.
+void suspend() {
+    give_back_terminal(Phase::untouched);
+    stop_process();
+}
+
+// Acts on what the handlers noted: may end the program (the break, SIGTERM,
+// SIGHUP) or stop it until it is continued.
 void act_on_signals() {
-    NotedSignals noted = take_signals();
-    if (noted.stop) {
-        // Ctrl-Z is a key here, but a stop sent by someone else is obeyed: the
-        // terminal goes back as found while the process is stopped.
-        bool had_it = taken;
-        give_back_terminal();
-        stop_process();
-        if (had_it) take_terminal();
+    for (;;) {
+        NotedSignals noted = take_signals();
+        if (!host.end_under_way) {
+            if (noted.interrupt) end_by_signal(SIGINT);
+            if (noted.end_signal != 0) end_by_signal(noted.end_signal);
+        }
+        if (noted.resize) host.redraw_needed = true;
+        if (noted.resumed && host.phase == Phase::taken) {
+            // Stopped by someone else with the terminal ours: whoever had it
+            // meanwhile may have changed its settings and its screen.
+            if (!apply_settings(tty_in, TCSADRAIN, host.running_settings))
+                end_for_terminal_failure("cannot set the terminal's modes", errno);
+            host.redraw_needed = true;
+        }
+        if (!noted.stop || host.end_under_way) return;
+        suspend();
+        // Continued: a hang-up or an end may have come while stopped.
     }
-    if (noted.resumed && taken) {
-        // Whoever had the terminal meanwhile may have changed its settings.
-        ::tcsetattr(tty_in, TCSADRAIN, &running_settings);
-        redraw_needed = true;
-    }
-    if (noted.resize) redraw_needed = true;
-    if (ending) return;
-    if (noted.interrupt) end_by_signal(SIGINT);
-    if (noted.end_signal != 0) end_by_signal(noted.end_signal);
-    if (hung_up) end_by_signal(SIGHUP);
+}
+
+// Takes the terminal when it is still untouched (this may end the process: see
+// take_terminal); true when the program's screen is on it.
+bool take_terminal_unless_taken() {
+    if (host.phase == Phase::untouched && !host.end_under_way) take_terminal();
+    return host.phase == Phase::taken;
 }
 
 int escape_wait_left_ms() {
-    long long left = pending_since_ms + settings.escape_delay_ms - now_ms();
+    long long left = host.pending_since_ms + host.settings.escape_delay_ms - now_ms();
     return left < 0 ? 0 : static_cast<int>(left);
 }
 
 }  // namespace
 
 void start_front_end(const FrontEndSettings& chosen) {
-    settings = chosen;
-    frame_settings = FrameSettings{&settings.capabilities, settings.kind, settings.blink_is_bright_bg,
-                                   settings.utf8};
-    decoder = DecoderState{settings.utf8, 0};
-    started = true;
+    host.settings = chosen;
+    host.frame_settings = FrameSettings{&host.settings.capabilities, host.settings.kind,
+                                        host.settings.blink_is_bright_bg, host.settings.utf8};
+    host.decoder = DecoderState{host.settings.utf8, 0};
+    host.phase = Phase::untouched;
 }
 
-void release_terminal() { give_back_terminal(); }
+void release_terminal() { give_back_terminal(Phase::given_back); }
 
-}  // namespace terminal
-
-namespace pc {
-
-using namespace terminal;
-
-void host_poll_input() {
-    if (!ensure_taken()) return;
+void poll_terminal_input() {
+    if (host.phase == Phase::not_started) return;
     act_on_signals();
+    if (!take_terminal_unless_taken()) return;
     read_terminal();
-    if (pending_count > 0 && escape_wait_left_ms() == 0) decode_pending(true);
+    if (host.pending_count > 0 && escape_wait_left_ms() == 0) decode_pending(true);
     act_on_signals();
 }
 
-void host_wait_for_input() {
-    if (!ensure_taken()) return;
-    act_on_signals();
-    show_screen();
+void wait_for_terminal_input() {
+    if (host.phase == Phase::not_started) return;
     for (;;) {
+        act_on_signals();
+        if (!take_terminal_unless_taken()) return;
+        show_screen();
         pollfd fds[2] = {{tty_in, POLLIN, 0}, {signal_wake_fd(), POLLIN, 0}};
         // No timeout at all, unless a lone ESC waits to learn whether more follows.
-        int timeout = pending_count > 0 ? escape_wait_left_ms() : -1;
+        int timeout = host.pending_count > 0 ? escape_wait_left_ms() : -1;
         int ready = ::poll(fds, 2, timeout);
-        if (ready < 0 && errno != EINTR) return;
+        if (ready < 0 && errno != EINTR) end_for_terminal_failure("cannot wait for the terminal", errno);
         if (ready == 0) {
             decode_pending(true);
             return;
@@ -262,27 +316,24 @@ void host_wait_for_input() {
             act_on_signals();
             return;
         }
-        act_on_signals();
-        show_screen();
+        // A signal only: act on it and show the screen again.
     }
 }
 
-void host_end_process(int exit_code) {
-    if (taken) {
-        show_screen();  // the last frame: the caller's on a controlled launch
-        give_back_terminal();
-    }
+void end_on_terminal(int exit_code) {
+    if (host.phase == Phase::taken) show_screen();  // the last frame: the caller's on a controlled launch
+    give_back_terminal(Phase::given_back);
     std::exit(exit_code);
 }
 
-void host_write_stdout(const char* bytes, size_t count) {
-    if (!taken) {
-        write_all(tty_out, bytes, count);
+void write_to_terminal_stdout(const char* bytes, size_t count) {
+    if (host.phase != Phase::taken) {
+        if (host.phase != Phase::hung_up) write_all(tty_out, bytes, count);
         return;
     }
     // While the screen is up only the bell goes out; text would run over the picture.
     for (size_t i = 0; i < count; ++i)
-        if (bytes[i] == '\a') send(settings.capabilities.bel);
+        if (bytes[i] == '\a') send(host.settings.capabilities.bel);
 }
 
-}  // namespace pc
+}  // namespace terminal

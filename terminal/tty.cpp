@@ -18,10 +18,19 @@ termios raw_settings(const termios& found) {
     t.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
     t.c_lflag |= ISIG;
     t.c_cc[VQUIT] = _POSIX_VDISABLE;
-    t.c_cc[VSUSP] = _POSIX_VDISABLE;
     t.c_cc[VMIN] = 0;
     t.c_cc[VTIME] = 0;
     return t;
+}
+
+bool read_settings(int fd, termios& settings) { return ::tcgetattr(fd, &settings) == 0; }
+
+bool apply_settings(int fd, int when, const termios& settings) {
+    // Waiting for the output to drain can be interrupted by a signal.
+    for (;;) {
+        if (::tcsetattr(fd, when, &settings) == 0) return true;
+        if (errno != EINTR) return false;
+    }
 }
 
 void write_all(int fd, const char* bytes, size_t count) {

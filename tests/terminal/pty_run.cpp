@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -15,6 +16,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 namespace pty_run {
 namespace {
@@ -26,6 +28,9 @@ long long now_ms() {
 
 [[noreturn]] void exec_in_child(const std::vector<std::string>& arguments,
                                 const std::vector<std::string>& environment) {
+    // The tests end programs by signals that dump core; no core files.
+    rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
     setenv("LANG", "C.UTF-8", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
     setenv("TERM", "xterm-256color", 1);
@@ -90,11 +95,38 @@ void drain(Run& run) {
     }
 }
 
-}  // namespace
+// The job's parent, as a shell with job control: the job in a process group of
+// its own and in the foreground; the parent waits and ends as the job ended.
+[[noreturn]] void run_as_job(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                             int report_fd) {
+    pid_t job = fork();
+    if (job == 0) {
+        close(report_fd);
+        setpgid(0, 0);
+        signal(SIGTTOU, SIG_IGN);  // a background process may take the foreground so
+        tcsetpgrp(STDIN_FILENO, getpid());
+        signal(SIGTTOU, SIG_DFL);
+        exec_in_child(arguments, environment);
+    }
+    setpgid(job, job);
+    if (write(report_fd, &job, sizeof job) != static_cast<ssize_t>(sizeof job)) _exit(125);
+    close(report_fd);
+    signal(SIGHUP, SIG_IGN);  // outlives its terminal, to tell how the job ended
+    int status = 0;
+    while (waitpid(job, &status, 0) < 0) {
+        if (errno != EINTR) _exit(125);
+    }
+    if (WIFSIGNALED(status)) {
+        signal(WTERMSIG(status), SIG_DFL);
+        raise(WTERMSIG(status));
+        _exit(124);
+    }
+    _exit(WEXITSTATUS(status));
+}
 
-void start(Run& run, const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-           int rows, int columns) {
+void open_terminal(Run& run, int rows, int columns) {
     run.pid = -1;
+    run.program = -1;
     run.exit_code = -1;
     run.output.clear();
     winsize size{};
@@ -105,14 +137,57 @@ void start(Run& run, const std::vector<std::string>& arguments, const std::vecto
     fcntl(run.slave, F_SETFD, FD_CLOEXEC);
     tcgetattr(run.slave, &run.before);
     emulator::open(run.screen, rows, columns);
+}
+
+// A child with the terminal as its controlling terminal and standard files.
+pid_t fork_on_terminal(Run& run) {
     pid_t pid = fork();
     if (pid == 0) {
         int slave = dup(run.slave);  // the copy without close-on-exec
         close(run.master);
         if (login_tty(slave) != 0) _exit(126);
-        exec_in_child(arguments, environment);
     }
+    return pid;
+}
+
+}  // namespace
+
+void start(Run& run, const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+           int rows, int columns) {
+    open_terminal(run, rows, columns);
+    pid_t pid = fork_on_terminal(run);
+    if (pid == 0) exec_in_child(arguments, environment);
+    run.pid = run.program = pid;
+}
+
+void start_job(Run& run, const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+               int rows, int columns) {
+    open_terminal(run, rows, columns);
+    int report[2];
+    if (pipe(report) != 0) std::abort();
+    pid_t pid = fork_on_terminal(run);
+    if (pid == 0) {
+        close(report[0]);
+        run_as_job(arguments, environment, report[1]);
+    }
+    close(report[1]);
     run.pid = pid;
+    if (read(report[0], &run.program, sizeof run.program) != static_cast<ssize_t>(sizeof run.program)) run.program = -1;
+    close(report[0]);
+}
+
+bool stopped(const Run& run) {
+    std::ifstream stat("/proc/" + std::to_string(run.program) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    size_t name_end = line.rfind(')');
+    return name_end != std::string::npos && line.compare(name_end, 4, ") T ") == 0;
+}
+
+bool wait_for_stop(Run& run, int timeout_ms) {
+    bool stopped_now = wait_until(run, [&] { return stopped(run); }, timeout_ms);
+    drain(run);  // what it wrote just before it stopped
+    return stopped_now;
 }
 
 bool wait_until(Run& run, const std::function<bool()>& condition, int timeout_ms) {
@@ -158,6 +233,8 @@ void resize(Run& run, int rows, int columns) {
 
 void finish(Run& run) {
     if (run.pid > 0) {
+        // A job still runs while its parent does: the parent waits for it.
+        if (run.program > 0 && run.program != run.pid) kill(run.program, SIGKILL);
         kill(run.pid, SIGKILL);
         waitpid(run.pid, nullptr, 0);
         run.pid = -1;

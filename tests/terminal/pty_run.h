@@ -14,7 +14,8 @@
 namespace pty_run {
 
 struct Run {
-    pid_t pid;
+    pid_t pid;              // the process started; -1 once it has ended
+    pid_t program;          // the program itself: pid, or the job under start_job
     int master;
     int slave;              // kept open here, so its settings can be read after the end
     termios before;         // the terminal's settings before the program started
@@ -31,6 +32,17 @@ constexpr int deadline_ms = 30000;
 // ("NAME=value" sets, "NAME" alone unsets).
 void start(Run& run, const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {},
            int rows = 25, int columns = 80);
+
+// Starts the program as an interactive shell starts a job: in a process group
+// of its own, in the terminal's foreground, under a parent (run.pid) that waits
+// for it and then ends as it ended. Only so do Ctrl-Z and SIGTSTP stop it: a
+// program that is the terminal's session leader has no parent in its session,
+// and the kernel drops the stops sent to such a process group.
+void start_job(Run& run, const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {},
+               int rows = 25, int columns = 80);
+// Whether the program is stopped; until it is (false at the deadline).
+bool stopped(const Run& run);
+bool wait_for_stop(Run& run, int timeout_ms = deadline_ms);
 
 // Reads the program's output until the condition holds (true) or the deadline
 // passes (false).
