@@ -7,6 +7,7 @@ namespace {
 bool memory_available = true;
 unsigned misalignment = 0;
 uint8_t* block = nullptr;
+uint8_t* allocated = nullptr;  // where the block's memory begins, before the misalignment
 }  // namespace
 
 void dos_set_memory_available(bool available) { memory_available = available; }
@@ -19,8 +20,15 @@ uint8_t* dos_allocate(uint32_t bytes) {
     // process ends, as DOS holds it.
     uint8_t* memory = new (std::align_val_t{16}, std::nothrow) uint8_t[bytes + misalignment];
     if (!memory) return nullptr;
+    allocated = memory;
     block = memory + misalignment;
     return block;
+}
+
+void dos_free(uint8_t* freed) {
+    if (!freed || freed != block) return;
+    ::operator delete[](allocated, std::align_val_t{16});
+    block = allocated = nullptr;
 }
 
 }  // namespace pc
