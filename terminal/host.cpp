@@ -23,6 +23,7 @@
 #include "terminal/input_decoder.h"
 #include "terminal/signals.h"
 #include "terminal/tty.h"
+#include "terminal/visible_controls.h"
 
 namespace terminal {
 namespace {
@@ -278,7 +279,7 @@ void host_end_process(int exit_code) {
 
 void host_write_stdout(const char* bytes, size_t count) {
     if (!taken) {
-        write_all(tty_out, bytes, count);
+        send(terminal::visible_controls(bytes, count, settings.utf8));
         return;
     }
     // While the screen is up only the bell goes out; text would run over the picture.
