@@ -7,6 +7,10 @@ set -euo pipefail
 
 packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev
           libbenchmark-dev libvterm-dev locales)
+# The tests also build the fuzz targets, with clang and its libFuzzer runtime.
+if [ "${QNT_SETUP_TESTS:-0}" = 1 ]; then
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
