@@ -87,8 +87,8 @@ void draw_match(uint16_t t) {
         // A keyword may hold a CR or LF and match across the line's end: only the
         // part on this line is drawn, never the next line's bytes after it.
         const uint16_t line_end = static_cast<uint16_t>(line_entry(static_cast<uint16_t>(k + 1)) - 2);
-        const uint16_t length =
-            match < line_end ? std::min<uint16_t>(search_state.keyword_length, static_cast<uint16_t>(line_end - match)) : 0;
+        const uint16_t on_line = match < line_end ? static_cast<uint16_t>(line_end - match) : 0;
+        const uint16_t length = std::min(search_state.keyword_length, on_line);
         const uint32_t column = column_of_offset(line_entry(k), match);
         if (column <= pc::screen_columns && length > 0)
             draw_document_line(static_cast<uint16_t>(column), static_cast<uint16_t>(k - t + first_text_row),
