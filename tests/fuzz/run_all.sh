@@ -38,7 +38,7 @@ for name in "${targets[@]}"; do
   findings="$build/findings/$target"
   mkdir -p "$corpus" "$findings"
   seeds="$root/tests/fuzz/corpus/$target"
-  [ -d "$seeds" ] && cp "$seeds"/* "$corpus"/ 2>/dev/null || true
+  if [ -d "$seeds" ]; then cp "$seeds"/* "$corpus"/; fi
   options=(-max_total_time="$seconds" -timeout=10 -max_len=12288 -print_final_stats=1
            -artifact_prefix="$findings/")
   [ -f "$root/tests/fuzz/$target.dict" ] && options+=(-dict="$root/tests/fuzz/$target.dict")
