@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Set everything up on a fresh Debian machine, then build and run every test:
 # once plainly and once under AddressSanitizer + UndefinedBehaviorSanitizer;
-# build and check the Debian package.
+# build and check the Debian package; then every fuzz target for a short time.
 set -euo pipefail
 cd "$(dirname "$0")"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
@@ -21,3 +21,6 @@ cmake -S . -B build-portable -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQNT_SANITIZE=ON
       -DQNT_PORTABLE_SEARCH=ON >/dev/null
 cmake --build build-portable -j "$(nproc)" --target test_help
 build-portable/tests/help/test_help --gtest_shuffle
+
+# Every fuzz target over its seed corpus for a short time, under the sanitizers.
+tests/fuzz/run_all.sh

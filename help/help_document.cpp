@@ -1,6 +1,7 @@
 #include "help/help_document.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 // The scan in blocks needs SSE2. QNT_PORTABLE_SEARCH leaves it out, as a machine
@@ -13,6 +14,7 @@
 #include "files/memory_arena.h"
 #include "files/search_directories.h"
 #include "pc/dos.h"
+#include "screen/message_box.h"
 
 namespace help {
 
@@ -146,6 +148,25 @@ uint16_t largest_cut_that_fits(uint16_t size) {
     return best;
 }
 
+// Whether the file holds more than the read took: one byte more is asked for.
+// The file position means nothing after the load.
+bool file_goes_on(int16_t handle) {
+    uint8_t byte;
+    return pc::dos_read(handle, &byte, 1) == 1;
+}
+
+// A document cut for want of room is shown up to its last whole line; the user
+// is told once, with the number of the file's last line shown (the file's first
+// line, which is never shown, is line 1). Skip goes on with what fits; Quit ends
+// the program in the box.
+void tell_document_cut() {
+    char text[48];
+    std::snprintf(text, sizeof text, "%s too long: shown to line %u", document_name,
+                  static_cast<unsigned>(help_document.entry_count));
+    screen::message_text = text;
+    screen::message_box(1, 0, 0);
+}
+
 }  // namespace
 
 int16_t load_help_document() {
@@ -164,7 +185,14 @@ int16_t load_help_document() {
     if (limit > 0)
         count = pc::dos_read(help_document.handle, files::arena_address(free_paragraph, 0),
                              static_cast<uint16_t>(limit));
-    index_help_document(static_cast<uint16_t>(count < 0 ? 0 : count));
+    const auto size_read = static_cast<uint16_t>(count < 0 ? 0 : count);
+    index_help_document(size_read);
+    // Cut by the arena, not by the reader's own limit of 65,533 bytes: the table
+    // did not fit behind the whole text, or the text itself did not fit.
+    const bool table_cut = help_document.size < size_read;
+    const bool text_cut = count >= 0 && size_read == limit && limit < max_document_size &&
+                          file_goes_on(help_document.handle);
+    if (table_cut || text_cut) tell_document_cut();
     return 0;
 }
 

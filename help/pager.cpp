@@ -86,10 +86,15 @@ void draw_match(uint16_t t) {
     const uint16_t match = search_state.match_offset;
     for (uint16_t k = t; k < t + lines_on_page(t); ++k) {
         if (!(line_entry(k) <= match && match < line_entry(static_cast<uint16_t>(k + 1)))) continue;
+        // A keyword may hold a CR or LF and match across the line's end: only the
+        // part on this line is drawn, never the next line's bytes after it.
+        const uint16_t line_end = static_cast<uint16_t>(line_entry(static_cast<uint16_t>(k + 1)) - 2);
+        const uint16_t on_line = match < line_end ? static_cast<uint16_t>(line_end - match) : 0;
+        const uint16_t length = std::min(search_state.keyword_length, on_line);
         const uint32_t column = column_of_offset(line_entry(k), match);
-        if (column <= pc::screen_columns)
+        if (column <= pc::screen_columns && length > 0)
             draw_document_line(static_cast<uint16_t>(column), static_cast<uint16_t>(k - t + first_text_row),
-                               match, search_state.keyword_length, 1);
+                               match, length, 1);
         return;
     }
 }

@@ -17,6 +17,9 @@ void dos_close(int16_t handle);
 
 // The one memory block: its first byte, or nullptr when it cannot be had.
 uint8_t* dos_allocate(uint32_t bytes);
+// Function 49h: gives the block back. The program never does (the end of the
+// process does); a host that runs the program again in the same process does.
+void dos_free(uint8_t* block);
 
 // Ends the process with the exit code.
 [[noreturn]] void dos_exit(int exit_code);

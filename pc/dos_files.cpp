@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "pc/dos.h"
@@ -17,6 +18,28 @@ int* slot_of(int16_t handle) {
     if (i < 0 || i >= handle_count || host_fds[i] < 0) return nullptr;
     return &host_fds[i];
 }
+
+// Opens the host file without ever waiting: a FIFO would wait in open for a
+// writer, a terminal or another device for a line typed on it. Only a regular
+// file counts as a file; anything else is closed again and fails the attempt,
+// as a missing file does. Never the controlling terminal, never inherited by a
+// child.
+int open_regular_file(const char* host_path, int flags) {
+    // A created file is readable and writable by its owner and readable by others,
+    // never executable.
+    int fd = ::open(host_path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    // Reads of a regular file never wait anyway; the flag goes so the file reads
+    // as a plain blocking file would.
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status != -1) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    return fd;
+}
 }  // namespace
 
 int16_t dos_open(const char* dos_path, int mode) {
@@ -30,9 +53,7 @@ int16_t dos_open(const char* dos_path, int mode) {
     int i = 0;
     while (i < handle_count && host_fds[i] >= 0) ++i;
     if (i == handle_count) return -1;
-    // A created file is readable and writable by its owner and readable by others,
-    // never executable.
-    int fd = ::open(host_path_of(dos_path).c_str(), flags | O_CLOEXEC, 0644);
+    int fd = open_regular_file(host_path_of(dos_path).c_str(), flags);
     if (fd < 0) return -1;
     host_fds[i] = fd;
     return static_cast<int16_t>(first_handle + i);

@@ -25,10 +25,14 @@ uint8_t* dos_allocate(uint32_t bytes) {
     return block;
 }
 
+void dos_free(uint8_t* freed) {
+    if (!freed || freed != block) return;
+    ::operator delete[](memory, block_alignment);
+    memory = block = nullptr;
+}
+
 void reset_dos_memory_for_tests() {
-    if (memory) ::operator delete[](memory, block_alignment);
-    memory = nullptr;
-    block = nullptr;
+    dos_free(block);
     memory_available = true;
     misalignment = 0;
 }

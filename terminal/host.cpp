@@ -25,6 +25,7 @@
 #include "terminal/input_decoder.h"
 #include "terminal/signals.h"
 #include "terminal/tty.h"
+#include "terminal/visible_controls.h"
 
 namespace terminal {
 namespace {
@@ -328,7 +329,7 @@ void end_on_terminal(int exit_code) {
 
 void write_to_terminal_stdout(const char* bytes, size_t count) {
     if (host.phase != Phase::taken) {
-        if (host.phase != Phase::hung_up) write_all(tty_out, bytes, count);
+        if (host.phase != Phase::hung_up) send(visible_controls(bytes, count, host.settings.utf8));
         return;
     }
     // While the screen is up only the bell goes out; text would run over the picture.

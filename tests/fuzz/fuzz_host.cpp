@@ -11,15 +11,24 @@ std::string& standard_output() {
     return output;
 }
 
+namespace {
+void (*wait_handler)() = nullptr;
+}
+
+void set_wait_handler(void (*handler)()) { wait_handler = handler; }
+
 }  // namespace fuzz
 
 namespace pc {
 
 void host_poll_input() {}
 
-// Nothing is ever typed: code under a fuzzer that waits for input would wait
-// for ever, which is a finding in itself.
-void host_wait_for_input() { std::abort(); }
+// Unless the target types, nothing ever is: code under a fuzzer that waits for
+// input would wait for ever, which is a finding in itself.
+void host_wait_for_input() {
+    if (!fuzz::wait_handler) std::abort();
+    fuzz::wait_handler();
+}
 
 void host_end_process(int exit_code) { throw fuzz::ProcessEnded{exit_code}; }
 

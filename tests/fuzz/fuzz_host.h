@@ -13,4 +13,8 @@ struct ProcessEnded {
 // What the program wrote to standard output since the last clear.
 std::string& standard_output();
 
+// What runs each time the program waits for input: it gives the program input
+// or ends the run by an exception. Without one, a wait is a finding.
+void set_wait_handler(void (*handler)());
+
 }  // namespace fuzz

@@ -103,6 +103,7 @@ TEST_F(DocumentLoadTest, LessRoomInTheArenaCutsTheTextToFitItsTable) {
     // behind the free paragraph; text, pattern and table must all stay inside it.
     files::memory_arena.free_paragraph = 961;
     write_document(document_of_size(70000, 30));
+    headless::on_next_wait([] { headless::type("s"); });
     ASSERT_EQ(load_help_document(), 0);
     const uint32_t room = files::arena_room(961, 0);
     EXPECT_LT(help_document.size, room);
@@ -113,6 +114,7 @@ TEST_F(DocumentLoadTest, LessRoomInTheArenaCutsTheTextToFitItsTable) {
 TEST_F(DocumentLoadTest, NoRoomAtAllGivesADocumentWithoutLines) {
     files::memory_arena.free_paragraph = files::memory_arena.end_paragraph;
     write_document(help_test::numbered_document(10));
+    headless::on_next_wait([] { headless::type("s"); });
     EXPECT_EQ(load_help_document(), 0);
     EXPECT_EQ(help_document.size, 0);
     EXPECT_EQ(help_document.entry_count, 0);
@@ -131,6 +133,53 @@ TEST_F(DocumentLoadTest, AMissingFileIsReportedAndSkipLetsTheLoadFail) {
 }
 
 TEST_F(DocumentLoadTest, QuitAtTheMissingFileEndsTheProgram) {
+    headless::on_next_wait([] { headless::type("q"); });
+    EXPECT_EQ(headless::exit_code_of([] { load_help_document(); }), 0);
+}
+
+TEST_F(DocumentLoadTest, ADocumentCutForWantOfRoomIsToldOnceWithItsLastLine) {
+    struct Case {
+        const char* name;
+        uint16_t free_paragraph;
+        std::string text;
+    };
+    // 6,553 lines of ten bytes (eight and CR LF): the text fits in the arena, its
+    // table does not. Then a text longer than the room the arena has at all.
+    const Case cases[] = {{"65,533 bytes of ten-byte lines", 1, document_of_size(65533, 8)},
+                          {"text longer than the arena's room", 1000, document_of_size(65533, 60)}};
+    for (const Case& c : cases) {
+        write_document(c.text);
+        files::memory_arena.free_paragraph = c.free_paragraph;
+        std::string message, question;
+        int boxes = 0;
+        headless::on_next_wait([&] {
+            ++boxes;
+            message = text_at(20, 14, 39);
+            question = text_at(20, 17, 14);
+            headless::type("s");
+        });
+        help_document.handle = -1;
+        ASSERT_EQ(load_help_document(), 0) << c.name;
+        EXPECT_EQ(boxes, 1) << c.name;
+        expect_consistent_table();
+        EXPECT_LT(help_document.size, c.text.size()) << c.name;
+        // Cut after a whole line: what follows the text is the CR LF of the next.
+        EXPECT_EQ(c.text.compare(help_document.size, 2, "\r\n"), 0) << c.name;
+        // The file's lines from 1, its first (never shown) line included: the last
+        // shown line is line entry_count.
+        const std::string expected = "QNT50.DOC too long: shown to line " + std::to_string(help_document.entry_count);
+        EXPECT_EQ(message, expected + std::string(39 - expected.size(), ' ')) << c.name;
+        EXPECT_EQ(question, "Quit / Skip ? ") << c.name;
+        // The box is gone: the cells under it are back.
+        EXPECT_EQ(text_at(20, 14, 39), std::string(39, ' ')) << c.name;
+        close_help_document();
+    }
+    EXPECT_EQ(headless::standard_output(), "\a\a");
+}
+
+TEST_F(DocumentLoadTest, QuitAtTheCutDocumentEndsTheProgram) {
+    write_document(document_of_size(65533, 8));
+    files::memory_arena.free_paragraph = 1;
     headless::on_next_wait([] { headless::type("q"); });
     EXPECT_EQ(headless::exit_code_of([] { load_help_document(); }), 0);
 }

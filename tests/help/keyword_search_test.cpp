@@ -271,28 +271,47 @@ TEST_F(KeywordSearchTest, AKeywordWithATabHighlightsTheExpandedTab) {
     EXPECT_EQ(text_at(3, 6, 6), std::string(6, ' '));
 }
 
-TEST_F(KeywordSearchTest, ALineEndInTheKeywordStaysOnTheScreen) {
-    // Ctrl-J types an LF: the match begins at the LF of row 24's line and runs
-    // past the screen's edge; the status bar must stay as it was.
-    std::vector<std::string> lines = numbered_lines(30);
-    lines[22] = std::string(77, 'a');
-    lines[23] = "zz";
-    place_document(document_of(lines));
-    std::string status_bar;
-    Page page;
-    run_pager_with(0, 0, {[&] {
-                              status_bar = text_at(1, 25, 80);
-                              alt_s();
-                          },
-                          typing("\nzz\r"), [&] { page = page_now(); }});
-    EXPECT_EQ(page.top, line_name(0));
-    EXPECT_EQ(page.bright_row, 24);
-    EXPECT_EQ(page.bright_from, 79);  // the line's 77 characters and its CR come first
-    EXPECT_EQ(page.bright_to, 80);
-    EXPECT_EQ(char_at(79, 24), 0x0A);
-    EXPECT_EQ(char_at(80, 24), 'z');
-    EXPECT_EQ(text_at(1, 25, 80), status_bar);
-    EXPECT_EQ(attr_at(1, 25), 0x97);
+TEST_F(KeywordSearchTest, AKeywordWithALineEndHighlightsOnlyWhatLiesOnItsLine) {
+    // Ctrl-J types an LF. A keyword that begins with it matches at the LF of a
+    // CR LF, across the line's end: the line shows no highlight and nothing of
+    // the next line. An LF alone inside a line is an ordinary byte and is
+    // highlighted with the rest.
+    struct Case {
+        const char* name;
+        int line;  // the line replaced, and the one after it
+        std::string text, next_text;
+        std::string keys;
+        int row;  // of the match's line
+        std::string row_text;
+        int bright_from, bright_to;  // 0: no highlight
+    };
+    const Case cases[] = {
+        {"across the end of line one", 4, "alpha line one", "Beta", "\nB\r", 6, "alpha line one" + std::string(66, ' '), 0,
+         0},
+        {"across the end of row 24's full line", 22, std::string(77, 'a'), "zz", "\nzz\r", 24,
+         std::string(77, 'a') + "   ", 0, 0},
+        {"an LF inside a line", 4, "alpha\nbeta", "Beta", "a\nb\r", 6, "alpha\nbeta" + std::string(70, ' '), 5, 7},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines = numbered_lines(30);
+        lines[c.line] = c.text;
+        lines[c.line + 1] = c.next_text;
+        place_document(document_of(lines));
+        std::string status_bar;
+        Page page;
+        run_pager_with(0, 0, {[&] {
+                                  status_bar = text_at(1, 25, 80);
+                                  alt_s();
+                              },
+                              typing(c.keys), [&] { page = page_now(); }});
+        EXPECT_EQ(page.top, line_name(0)) << c.name;
+        EXPECT_EQ(page.bright_row, c.bright_from ? c.row : 0) << c.name;
+        EXPECT_EQ(page.bright_from, c.bright_from) << c.name;
+        EXPECT_EQ(page.bright_to, c.bright_to) << c.name;
+        EXPECT_EQ(text_at(1, c.row, 80), c.row_text) << c.name;
+        EXPECT_EQ(text_at(1, 25, 80), status_bar) << c.name;
+        EXPECT_EQ(attr_at(1, 25), 0x97) << c.name;
+    }
 }
 
 TEST_F(KeywordSearchTest, KeywordSearchEntryOpensTheDialogOverLineZero) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -117,4 +119,32 @@ TEST_F(DosPath, TheDosOpenReadsAndCreatesThroughTheMapping) {
     pc::dos_close(handle);
     EXPECT_TRUE(fs::exists(root + "/out/NEW.TXT"));
     EXPECT_FALSE(fs::exists(root + "/OUT"));
+}
+
+TEST_F(DosPath, OnlyARegularFileOpensAndNothingWaits) {
+    ASSERT_EQ(::mkfifo((root + "/out/PIPE").c_str(), 0644), 0);
+    // A reader on the FIFO, so that an open for writing would succeed at once
+    // if the open took FIFOs at all.
+    const int reader = ::open((root + "/out/PIPE").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    fs::create_symlink("/dev/null", root + "/out/NULL");
+    fs::create_symlink("/dev/zero", root + "/out/ZERO");
+    fs::create_symlink(root + "/Mixed/ReadMe.TXT", root + "/out/LINK");
+    struct Case {
+        const char* dos_tail;
+        bool opens;
+    };
+    for (int mode : {1, 2}) {
+        for (Case c : {Case{"\\OUT\\PIPE", false}, {"\\OUT\\NULL", false}, {"\\OUT\\ZERO", false},
+                       {"\\OUT", false}, {"\\TOOLS\\HELP", false}, {"\\OUT\\LINK", true}}) {
+            const int16_t handle = pc::dos_open((dos_root + c.dos_tail).c_str(), mode);
+            EXPECT_EQ(handle >= 0, c.opens) << c.dos_tail << " mode " << mode;
+            if (handle >= 0) pc::dos_close(handle);
+        }
+    }
+    ::close(reader);
+    // A regular file reached through a link reads as itself; the next open
+    // (mode 2 above) has emptied it.
+    EXPECT_EQ(read_through_dos(dos_root + "\\OUT\\LINK"), "");
+    EXPECT_TRUE(fs::is_fifo(root + "/out/PIPE"));
 }
