@@ -52,6 +52,10 @@ struct HostState {
     termios running_settings{};  // raw_settings of those
     bool mouse_reporting = false;
     bool redraw_needed = false;  // a resize or a continue: draw the whole screen anew
+    // Input was handed to the PC since the wait last returned. The program looks
+    // at its keys before its mouse reads, and those reads take input in too: a
+    // key that came in with them would sit unseen while the wait sleeps.
+    bool delivered_since_wait = false;
     FrameState frame{};
     std::string out;
 
@@ -166,6 +170,7 @@ void show_screen() {
 }
 
 void deliver(const InputEvent& event) {
+    host.delivered_since_wait = true;
     switch (event.kind) {
         case InputKind::key: pc::push_key(event.code); break;
         case InputKind::extended_key: pc::push_extended_key(event.code); break;
@@ -299,6 +304,11 @@ void poll_terminal_input() {
 
 void wait_for_terminal_input() {
     if (host.phase == Phase::not_started) return;
+    // Another pass of the program first, to find what came in since it looked.
+    if (host.delivered_since_wait) {
+        host.delivered_since_wait = false;
+        return;
+    }
     for (;;) {
         act_on_signals();
         if (!take_terminal_unless_taken()) return;
@@ -310,11 +320,13 @@ void wait_for_terminal_input() {
         if (ready < 0 && errno != EINTR) end_for_terminal_failure("cannot wait for the terminal", errno);
         if (ready == 0) {
             decode_pending(true);
+            host.delivered_since_wait = false;  // the pass that follows sees it
             return;
         }
         if (ready > 0 && fds[0].revents != 0) {
             read_terminal();
             act_on_signals();
+            host.delivered_since_wait = false;
             return;
         }
         // A signal only: act on it and show the screen again.
