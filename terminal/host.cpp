@@ -139,7 +139,8 @@ void deliver(const InputEvent& event) {
             Layout layout = layout_of(frame.rows, frame.columns);
             if (event.column > layout.shown_columns || event.row > layout.shown_rows) break;
             for (int button = 0; button < 2; ++button)
-                if (event.buttons & (1 << button)) pc::mouse_record_release(button, event.column, event.row);
+                if (event.buttons & (1 << button))
+                    pc::mouse_record_release(button, event.column, event.row + layout.first_row);
             break;
         }
         case InputKind::nothing: break;

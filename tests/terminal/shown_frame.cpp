@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "pc/character_set.h"
 #include "terminal/glyph_text.h"
@@ -38,12 +39,49 @@ size_t erase_at(const std::string& bytes, size_t at, const std::string& el) {
     return end > at + 2 && end < bytes.size() && bytes[end] == 'X' ? end + 1 - at : 0;
 }
 
+// The length of a sequence that may scroll rows in at `at` (a line feed at the
+// bottom of the scrolling region, reverse index, insert or delete rows, scroll
+// by n), else 0.
+size_t scroll_at(const std::string& bytes, size_t at, const terminal::Capabilities& caps) {
+    for (const std::string* s : {&caps.ind, &caps.ri, &caps.il1, &caps.dl1})
+        if (!s->empty() && bytes.compare(at, s->size(), *s) == 0) return s->size();
+    if (bytes[at] == '\n') return 1;
+    if (bytes.compare(at, 2, "\x1b[") != 0) return 0;
+    size_t end = at + 2;
+    while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') ++end;
+    return end < bytes.size() && std::strchr("LMST", bytes[end]) != nullptr ? end + 1 - at : 0;
+}
+
+// The SGR that sets this background again.
+std::string background_sgr(const VTermColor& c) {
+    if (c.type & VTERM_COLOR_DEFAULT_BG || !VTERM_COLOR_IS_INDEXED(&c)) return "\x1b[49m";
+    const int index = c.indexed.idx;
+    if (index < 8) return "\x1b[" + std::to_string(40 + index) + "m";
+    if (index < 16) return "\x1b[" + std::to_string(100 + index - 8) + "m";
+    return "\x1b[48;5;" + std::to_string(index) + "m";
+}
+
 }  // namespace
 
 void Shown::feed(const std::string& bytes) {
     size_t from = 0;
     VTermState* state = vterm_obtain_state(screen.vt);
     for (size_t at = 0; at < bytes.size(); ++at) {
+        if (!caps.bce) {
+            // libvterm scrolls rows in in the pen's background, as terminals
+            // with background colour erase do; the others bring in rows in
+            // the default colours.
+            const size_t scroll = scroll_at(bytes, at, caps);
+            if (scroll > 0) {
+                emulator::feed(screen, bytes.substr(from, at - from));
+                VTermValue bg{};
+                vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &bg);
+                emulator::feed(screen, "\x1b[49m" + bytes.substr(at, scroll) + background_sgr(bg.color));
+                at += scroll - 1;
+                from = at + 1;
+                continue;
+            }
+        }
         const size_t length = erase_at(bytes, at, caps.el);
         if (length == 0) continue;
         emulator::feed(screen, bytes.substr(from, at - from));
@@ -117,7 +155,7 @@ std::string differences(const Shown& t, bool blinking) {
         for (int column = 0; column < layout.shown_columns; ++column) {
             // A terminal that wraps at once would scroll: its last cell is never written.
             if (t.caps.am && !t.caps.xenl && row == t.screen.rows - 1 && column == t.screen.columns - 1) continue;
-            const uint16_t cell = t.cells[static_cast<size_t>(row * 80 + column)];
+            const uint16_t cell = t.cells[static_cast<size_t>((row + layout.first_row) * 80 + column)];
             const terminal::CellLook look = terminal::look_of(static_cast<uint8_t>(cell >> 8), options);
             const auto code = static_cast<uint8_t>(cell & 0xFF);
             const char32_t glyph = look.hidden || terminal::blank_code(code) ? U' ' : pc::glyph_of(code);
