@@ -9,8 +9,12 @@
 
 namespace shown_frame {
 
-Shown::Shown(const char* term, terminal::DisplayKind kind, int rows, int columns, bool utf8) {
-    caps = terminal::load_capabilities(term);
+Shown::Shown(const char* term, terminal::DisplayKind kind, int rows, int columns, bool utf8)
+    : Shown(terminal::load_capabilities(term), kind, rows, columns, utf8) {}
+
+Shown::Shown(const terminal::Capabilities& capabilities, terminal::DisplayKind kind, int rows, int columns,
+             bool utf8) {
+    caps = capabilities;
     settings = terminal::FrameSettings{&caps, kind, false, utf8};
     emulator::open(screen, rows, columns);
     std::string out;
@@ -93,6 +97,15 @@ void Shown::feed(const std::string& bytes) {
         at += length - 1;
     }
     emulator::feed(screen, bytes.substr(from));
+}
+
+void Shown::resize(int rows, int columns) {
+    vterm_set_size(screen.vt, rows, columns);
+    screen.rows = rows;
+    screen.columns = columns;
+    std::string out;
+    terminal::reset_frame(*state, settings, rows, columns, out);
+    feed(out);
 }
 
 void Shown::put(int index, uint8_t character, uint8_t attribute) {
