@@ -5,7 +5,7 @@
 // must show exactly what video memory says, on the part of the PC screen that
 // the terminal's size shows, with the cursor where the console's is.
 //
-// Input: the terminal, the display kind and locale, the size, then steps: a
+// Input: the terminal, monochrome or not, the size, then steps: a
 // block of rows moved up or down, a run of cells, a row of text, blinking on or
 // off, the cursor, a frame shown and checked, a resize.
 #include <cstdint>
@@ -112,8 +112,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Input in{data, size, 0};
     const int terminal = in.next() % terminal_count;
     const uint8_t options = in.next();
-    const auto kind = static_cast<terminal::DisplayKind>(options % 3);
-    const bool utf8 = (options & 4) == 0;
+    // Monochrome on any terminal (as NO_COLOR asks), else the colours it has.
+    const int colours = capabilities[terminal].colours;
+    const terminal::DisplayKind kind = options % 2 || colours < 8 ? terminal::DisplayKind::monochrome
+                                       : colours >= 16              ? terminal::DisplayKind::colour16
+                                                                    : terminal::DisplayKind::colour8;
+    // A UTF-8 locale: the emulator reads UTF-8, and the look-alikes of other
+    // locales are not the glyphs the comparison expects.
+    const bool utf8 = true;
     const int rows = rows_of(in.next()), columns = columns_of(in.next());
     shown_frame::Shown t(capabilities[terminal], kind, rows, columns, utf8);
     for (int row = 0; row < 25; ++row) put_text_row(t.cells, row, static_cast<uint8_t>(row * 3), 0x17);

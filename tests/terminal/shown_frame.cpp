@@ -148,6 +148,13 @@ std::string colour_text(const VTermColor& c, bool foreground) {
     return std::to_string(c.indexed.idx);
 }
 
+// -1 for the default, the colour number, or -2 for a colour by RGB.
+int colour_number(const VTermColor& c, bool foreground) {
+    if (c.type & (foreground ? VTERM_COLOR_DEFAULT_FG : VTERM_COLOR_DEFAULT_BG)) return -1;
+    if (!VTERM_COLOR_IS_INDEXED(&c)) return -2;
+    return c.indexed.idx;
+}
+
 std::string look_text(char32_t glyph, const std::string& fg, const std::string& bg, bool bold, bool blink,
                       bool reverse, bool underline) {
     char text[96];
@@ -172,15 +179,18 @@ std::string differences(const Shown& t, bool blinking) {
             const terminal::CellLook look = terminal::look_of(static_cast<uint8_t>(cell >> 8), options);
             const auto code = static_cast<uint8_t>(cell & 0xFF);
             const char32_t glyph = look.hidden || terminal::blank_code(code) ? U' ' : pc::glyph_of(code);
+            const VTermScreenCell c = emulator::cell(t.screen, row, column);
+            const char32_t got_glyph = c.chars[0] == 0 ? U' ' : c.chars[0];
+            if (got_glyph == glyph && colour_number(c.fg, true) == look.fg && colour_number(c.bg, false) == look.bg &&
+                c.attrs.bold == look.bold && c.attrs.blink == look.blink && c.attrs.reverse == look.reverse &&
+                (c.attrs.underline != 0) == look.underline)
+                continue;
             const std::string fg = look.fg < 0 ? "default" : std::to_string(look.fg);
             const std::string bg = look.bg < 0 ? "default" : std::to_string(look.bg);
             const std::string expected =
                 look_text(glyph, fg, bg, look.bold, look.blink, look.reverse, look.underline);
-            const VTermScreenCell c = emulator::cell(t.screen, row, column);
-            const std::string got = look_text(shown(t.screen, row, column), colour_text(c.fg, true),
-                                              colour_text(c.bg, false), c.attrs.bold, c.attrs.blink,
-                                              c.attrs.reverse, c.attrs.underline != 0);
-            if (got == expected) continue;
+            const std::string got = look_text(got_glyph, colour_text(c.fg, true), colour_text(c.bg, false),
+                                              c.attrs.bold, c.attrs.blink, c.attrs.reverse, c.attrs.underline != 0);
             if (++reported <= 5)
                 report += "row " + std::to_string(row) + " column " + std::to_string(column) + ": " + got +
                           ", not " + expected + "\n";
