@@ -8,9 +8,9 @@
 #     such keys and one with 2, over 6;
 #   - a search that jumps to the document's end: instructions (a session with the
 #     search less one without it) and the time from Enter to the last byte drawn.
-# The viewer runs as a controlled launch (no title screen). It searches from
-# entry A, "Keyword search", which opens at the top of the document; less is
-# given the same keyword after "/".
+# The viewer runs as a controlled launch (no title screen). It pages and
+# searches from entry A, "Keyword search", which opens at the top of the
+# document; less is given the same keyword after "/".
 #
 #   bench/pager_vs_less.sh [build directory]      (default: build)
 set -euo pipefail
@@ -109,8 +109,12 @@ viewer_argv = [viewer, "CTRL"]
 less_argv = ["less", document]
 
 
+# Both from the top of the document: the viewer's entry A opens the pager
+# there (its search dialog cancelled). The two show a line of it on different
+# rows (less wraps and shows control bytes as two cells), so the lines a key
+# brings in are of the same text, not the very same ones.
 def viewer_keys(key, n):
-    return [("b", False), (DOWN * 6, False)] + [(key, True)] * n + [(ESC, False), (ESC, False)]
+    return [("a", False), (ESC, False), (DOWN * 6, False)] + [(key, True)] * n + [(ESC, False), (ESC, False)]
 
 
 def less_keys(key, n):

@@ -63,13 +63,6 @@ int drawing_bytes(const uint16_t* cells, const uint16_t* shown) {
     return bytes == 0 ? 0 : bytes + move;
 }
 
-int drawing_bytes_over_blanks(const uint16_t* cells, int fill) {
-    if (fill < 0) return drawing_bytes(cells, nullptr);
-    uint16_t blanks[pc_columns];
-    std::fill(std::begin(blanks), std::end(blanks), static_cast<uint16_t>(fill << 8 | ' '));
-    return drawing_bytes(cells, blanks);
-}
-
 int size_or_max(std::string_view bytes) { return bytes.empty() ? INT_MAX : static_cast<int>(bytes.size()); }
 
 // `count` rows by the string that takes the count, or the one for a single row
@@ -228,15 +221,20 @@ void scroll_moved_rows(Frame& f) {
     const int rows = f.shown_rows;
     if (f.shown_columns != pc_columns || rows < 2) return;
     uint64_t now[pc_rows], before[pc_rows];
-    int redrawn[pc_rows];  // the bytes each row takes without scrolling
+    // The bytes to bring each row up to date without scrolling, and when it
+    // comes in by scrolling, from the first row on (row k: rows 0..k-1).
+    int redrawn_before[pc_rows + 1] = {}, written_before[pc_rows + 1] = {};
     int changed = 0;
     for (int row = 0; row < rows; ++row) {
         const uint16_t* cells = f.cells + row * pc_columns;
         const uint16_t* shown = s.row_known[row] ? s.shown + row * pc_columns : nullptr;
         now[row] = fingerprint(cells);
         before[row] = shown ? fingerprint(shown) : 0;
-        redrawn[row] = shown && now[row] == before[row] && same_row(cells, shown) ? 0 : drawing_bytes(cells, shown);
-        changed += redrawn[row] > 0;
+        const int redrawn =
+            shown && now[row] == before[row] && same_row(cells, shown) ? 0 : drawing_bytes(cells, shown);
+        changed += redrawn > 0;
+        redrawn_before[row + 1] = redrawn_before[row] + redrawn;
+        written_before[row + 1] = written_before[row] + drawing_bytes(cells, nullptr);
     }
     // One row alone that changed is written whatever moved.
     if (changed < 2) return;
@@ -250,14 +248,12 @@ void scroll_moved_rows(Frame& f) {
         for (int first = from; first < to;) {
             // The longest run of rows from `first` that shows the rows `shift` away.
             int last = first - 1;
-            int saved = 0;
             for (int row = first; row < to; ++row) {
                 const int source = row + shift;
                 if (!s.row_known[source] || now[row] != before[source] ||
                     !same_row(f.cells + row * pc_columns, s.shown + source * pc_columns))
                     break;
                 last = row;
-                saved += redrawn[row];
             }
             if (last < first) {
                 ++first;
@@ -266,15 +262,17 @@ void scroll_moved_rows(Frame& f) {
             Move m{first, last, shift, 0, 0, -1, 0};
             m.top = shift > 0 ? first : first - n;
             m.bottom = shift > 0 ? last + n : last;
+            // The rows that come in are written whole (blanks at their end
+            // erased, or there already).
             const int first_new = shift > 0 ? last + 1 : m.top;
-            m.fill = fill_of(f, first_new);
-            int extra = 0;
-            for (int row = first_new; row < first_new + n; ++row)
-                extra += drawing_bytes_over_blanks(f.cells + row * pc_columns, m.fill) - redrawn[row];
+            const int saved = redrawn_before[last + 1] - redrawn_before[first];
+            const int extra = written_before[first_new + n] - written_before[first_new] -
+                              (redrawn_before[first_new + n] - redrawn_before[first_new]);
             int bytes = 0;
             const Way way = saved - extra > best.gain ? cheapest_way(f, m, bytes) : Way::none;
             m.gain = saved - extra - bytes;
             if (way != Way::none && m.gain > best.gain) {
+                m.fill = fill_of(f, first_new);
                 best = m;
                 best_way = way;
             }
