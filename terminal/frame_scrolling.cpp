@@ -49,17 +49,19 @@ uint64_t fingerprint(const uint16_t* row) {
 bool same_row(const uint16_t* a, const uint16_t* b) { return std::memcmp(a, b, pc_columns * sizeof a[0]) == 0; }
 
 // The bytes it takes to bring a row from what it shows to `cells`, roughly:
-// a byte for each cell that differs and a cursor move; a row that may show
-// anything is written whole up to its trailing blanks, which are erased.
+// a byte for each cell that differs and a cursor move, where the blanks at the
+// end of the row are erased at once; a row that may show anything differs
+// everywhere.
 int drawing_bytes(const uint16_t* cells, const uint16_t* shown) {
-    constexpr int move = 5;
+    constexpr int move = 5, erase = 3;
+    int end = pc_columns;
+    while (end > 0 && (cells[end - 1] & 0xFF) == ' ') --end;
+    if (shown == nullptr) return end + move + erase;
     int bytes = 0;
-    if (shown == nullptr) {
-        int end = pc_columns;
-        while (end > 0 && (cells[end - 1] & 0xFF) == ' ') --end;
-        return end + move + 3;
-    }
-    for (int column = 0; column < pc_columns; ++column) bytes += cells[column] != shown[column];
+    for (int column = 0; column < end; ++column) bytes += cells[column] != shown[column];
+    bool blanks_differ = false;
+    for (int column = end; column < pc_columns; ++column) blanks_differ |= cells[column] != shown[column];
+    if (blanks_differ) bytes += erase;
     return bytes == 0 ? 0 : bytes + move;
 }
 
