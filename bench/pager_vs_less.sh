@@ -114,11 +114,11 @@ less_argv = ["less", document]
 # rows (less wraps and shows control bytes as two cells), so the lines a key
 # brings in are of the same text, not the very same ones.
 def viewer_keys(key, n):
-    return [("a", False), (ESC, False), (DOWN * 6, False)] + [(key, True)] * n + [(ESC, False), (ESC, False)]
+    return [("a", False), (ESC, False), (DOWN * 12, False)] + [(key, True)] * n + [(ESC, False), (ESC, False)]
 
 
 def less_keys(key, n):
-    return [("j" * 6, False)] + [(key, True)] * n + [("q", False)]
+    return [("j" * 12, False)] + [(key, True)] * n + [("q", False)]
 
 
 viewer_search = [("a", False), (KEYWORD + ENTER, True), (ESC, False), (ESC, False)]

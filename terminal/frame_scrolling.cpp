@@ -35,34 +35,43 @@ struct Move {
 
 enum class Way { none, region, rows };
 
-uint64_t fingerprint(const uint16_t* row) {
-    uint64_t hash = 0x9E3779B97F4A7C15ull;
-    for (int column = 0; column < pc_columns; column += 4) {
-        uint64_t four;
-        std::memcpy(&four, row + column, sizeof four);
-        hash = (hash ^ four) * 0x100000001B3ull;
-        hash ^= hash >> 29;
-    }
-    return hash;
+// A quick key of a row from a few of its cells: rows with different keys
+// differ; rows with the same key are compared whole.
+uint64_t key_of(const uint16_t* row) {
+    uint64_t start, middle, end;
+    std::memcpy(&start, row, sizeof start);
+    std::memcpy(&middle, row + pc_columns / 2, sizeof middle);
+    std::memcpy(&end, row + pc_columns - 4, sizeof end);
+    return start ^ (middle << 1 | middle >> 63) ^ (end << 2 | end >> 62);
 }
 
 bool same_row(const uint16_t* a, const uint16_t* b) { return std::memcmp(a, b, pc_columns * sizeof a[0]) == 0; }
 
-// The bytes it takes to bring a row from what it shows to `cells`, roughly:
-// a byte for each cell that differs and a cursor move, where the blanks at the
-// end of the row are erased at once; a row that may show anything differs
-// everywhere.
-int drawing_bytes(const uint16_t* cells, const uint16_t* shown) {
+// The bytes it takes to write a row, roughly: its text up to the blanks at
+// its end, which are erased at once, and a cursor move. A row that changed
+// costs about that whether it is written over what was there or over blanks
+// that came in: its text is most of it.
+int writing_bytes(const uint16_t* row) {
     constexpr int move = 5, erase = 3;
+    constexpr uint64_t characters = 0x00FF00FF00FF00FFull, four_blanks = 0x0020002000200020ull;
     int end = pc_columns;
-    while (end > 0 && (cells[end - 1] & 0xFF) == ' ') --end;
-    if (shown == nullptr) return end + move + erase;
-    int bytes = 0;
-    for (int column = 0; column < end; ++column) bytes += cells[column] != shown[column];
-    bool blanks_differ = false;
-    for (int column = end; column < pc_columns; ++column) blanks_differ |= cells[column] != shown[column];
-    if (blanks_differ) bytes += erase;
-    return bytes == 0 ? 0 : bytes + move;
+    for (uint64_t four; end >= 4; end -= 4) {
+        std::memcpy(&four, row + end - 4, sizeof four);
+        if ((four & characters) != four_blanks) break;
+    }
+    while (end > 0 && (row[end - 1] & 0xFF) == ' ') --end;
+    return end + move + erase;
+}
+
+// Every cell of the row is the same.
+bool uniform(const uint16_t* row) {
+    const uint64_t four = row[0] * 0x0001000100010001ull;
+    for (int column = 0; column < pc_columns; column += 4) {
+        uint64_t next;
+        std::memcpy(&next, row + column, sizeof next);
+        if (next != four) return false;
+    }
+    return true;
 }
 
 int size_or_max(std::string_view bytes) { return bytes.empty() ? INT_MAX : static_cast<int>(bytes.size()); }
@@ -223,28 +232,59 @@ void scroll_moved_rows(Frame& f) {
     const int rows = f.shown_rows;
     if (f.shown_columns != pc_columns || rows < 2) return;
     uint64_t now[pc_rows], before[pc_rows];
-    // The bytes to bring each row up to date without scrolling, and when it
-    // comes in by scrolling, from the first row on (row k: rows 0..k-1).
-    int redrawn_before[pc_rows + 1] = {}, written_before[pc_rows + 1] = {};
-    int changed = 0;
+    bool changed[pc_rows];
+    int changed_rows = 0;
     for (int row = 0; row < rows; ++row) {
         const uint16_t* cells = f.cells + row * pc_columns;
-        const uint16_t* shown = s.row_known[row] ? s.shown + row * pc_columns : nullptr;
-        now[row] = fingerprint(cells);
-        before[row] = shown ? fingerprint(shown) : 0;
-        const int redrawn =
-            shown && now[row] == before[row] && same_row(cells, shown) ? 0 : drawing_bytes(cells, shown);
-        changed += redrawn > 0;
-        redrawn_before[row + 1] = redrawn_before[row] + redrawn;
-        written_before[row + 1] = written_before[row] + drawing_bytes(cells, nullptr);
+        now[row] = key_of(cells);
+        before[row] = s.row_known[row] ? key_of(s.shown + row * pc_columns) : 0;
+        changed[row] = !s.row_known[row] || now[row] != before[row] || !same_row(cells, s.shown + row * pc_columns);
+        changed_rows += changed[row];
     }
     // One row alone that changed is written whatever moved.
-    if (changed < 2) return;
+    if (changed_rows < 2) return;
+    // The shifts (by rows - 1 + shift) at which a row that changed shows a row
+    // the terminal shows: only there can a move save anything. Rows of one
+    // cell repeated (blank rows, rules) are left out: they match at many
+    // shifts and cost little to write anyway. A move keeps at least as many
+    // rows as it brings in, so it moves by half the rows at most: a page
+    // that moved on by a page less a line is written anew, as it would be
+    // anyway, rather than scrolled to keep its one line.
+    const int farthest = rows / 2;
+    // The terminal's rows by key, in a small table with linear probing.
+    constexpr int slots = 64;
+    int8_t row_in_slot[slots];
+    std::fill(std::begin(row_in_slot), std::end(row_in_slot), int8_t{-1});
+    for (int source = 0; source < rows; ++source) {
+        if (!s.row_known[source] || uniform(s.shown + source * pc_columns)) continue;
+        int slot = static_cast<int>(before[source] % slots);
+        while (row_in_slot[slot] >= 0) slot = (slot + 1) % slots;
+        row_in_slot[slot] = static_cast<int8_t>(source);
+    }
+    bool shift_seen[2 * pc_rows] = {};
+    int shifts_seen = 0;
+    for (int row = 0; row < rows; ++row) {
+        if (!changed[row] || uniform(f.cells + row * pc_columns)) continue;
+        for (int slot = static_cast<int>(now[row] % slots); row_in_slot[slot] >= 0; slot = (slot + 1) % slots) {
+            const int source = row_in_slot[slot];
+            if (source == row || std::abs(source - row) > farthest || now[row] != before[source]) continue;
+            bool& seen = shift_seen[rows - 1 + source - row];
+            shifts_seen += !seen;
+            seen = true;
+        }
+    }
+    if (shifts_seen == 0) return;
+
+    // The bytes to bring each row up to date without scrolling, and when it
+    // comes in by scrolling, summed from the first row on (entry k: rows
+    // 0..k-1); reckoned once a move is worth weighing.
+    int redrawn_before[pc_rows + 1] = {}, written_before[pc_rows + 1] = {};
+    bool reckoned = false;
 
     Move best{0, 0, 0, 0, 0, -1, 0};
     Way best_way = Way::none;
-    for (int shift = -(rows - 1); shift < rows; ++shift) {
-        if (shift == 0) continue;
+    for (int shift = -farthest; shift <= farthest; ++shift) {
+        if (!shift_seen[rows - 1 + shift]) continue;
         const int n = std::abs(shift);
         const int from = std::max(0, -shift), to = std::min(rows, rows - shift);
         for (int first = from; first < to;) {
@@ -257,9 +297,17 @@ void scroll_moved_rows(Frame& f) {
                     break;
                 last = row;
             }
-            if (last < first) {
-                ++first;
+            if (last - first + 1 < n) {
+                first = std::max(first, last) + 1;
                 continue;
+            }
+            if (!reckoned) {
+                for (int row = 0; row < rows; ++row) {
+                    const int written = writing_bytes(f.cells + row * pc_columns);
+                    redrawn_before[row + 1] = redrawn_before[row] + (changed[row] ? written : 0);
+                    written_before[row + 1] = written_before[row] + written;
+                }
+                reckoned = true;
             }
             Move m{first, last, shift, 0, 0, -1, 0};
             m.top = shift > 0 ? first : first - n;
@@ -271,7 +319,9 @@ void scroll_moved_rows(Frame& f) {
             const int extra = written_before[first_new + n] - written_before[first_new] -
                               (redrawn_before[first_new + n] - redrawn_before[first_new]);
             int bytes = 0;
-            const Way way = saved - extra > best.gain ? cheapest_way(f, m, bytes) : Way::none;
+            // No way takes fewer bytes than two cursor addresses.
+            const Way way = saved - extra > std::max(best.gain, 2 * f.shortest_address) ? cheapest_way(f, m, bytes)
+                                                                                          : Way::none;
             m.gain = saved - extra - bytes;
             if (way != Way::none && m.gain > best.gain) {
                 m.fill = fill_of(f, first_new);
