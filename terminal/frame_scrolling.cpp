@@ -98,6 +98,9 @@ int address_size(Frame& f, int row) { return static_cast<int>(cursor_to(f.state.
 
 // The bytes of each way, INT_MAX when the terminal lacks what it needs.
 int region_bytes(Frame& f, const Move& m) {
+    // Rows scrolled forward off the top of the screen go into the terminal's
+    // history, where the main screen (the controlled launch's) has one.
+    if (m.shift > 0 && m.top == 0) return INT_MAX;
     const Capabilities& caps = f.caps;
     Sequences& sequences = f.state.sequences;
     const int n = std::abs(m.shift);
@@ -319,9 +322,9 @@ void scroll_moved_rows(Frame& f) {
             const int extra = written_before[first_new + n] - written_before[first_new] -
                               (redrawn_before[first_new + n] - redrawn_before[first_new]);
             int bytes = 0;
-            // No way takes fewer bytes than two cursor addresses.
-            const Way way = saved - extra > std::max(best.gain, 2 * f.shortest_address) ? cheapest_way(f, m, bytes)
-                                                                                          : Way::none;
+            // No way takes fewer bytes than a cursor address.
+            const Way way = saved - extra > std::max(best.gain, f.shortest_address) ? cheapest_way(f, m, bytes)
+                                                                                      : Way::none;
             m.gain = saved - extra - bytes;
             if (way != Way::none && m.gain > best.gain) {
                 m.fill = fill_of(f, first_new);
