@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The whole viewer beside less, on the same document, each in a pseudo-terminal
 # of 80 x 25 (TERM xterm-256color), in the same run:
-#   - bytes written to the terminal per PgDn;
-#   - instructions per PgDn, counted by valgrind's callgrind (repeatable on a
-#     busy machine): the difference between a session with 12 PgDn and one with 2;
+#   - bytes written to the terminal per Down, per Up, per move of three lines
+#     (three Downs in one write, as a wheel notch would come) and per PgDn;
+#   - instructions per key of each kind, counted by valgrind's callgrind
+#     (repeatable on a busy machine): the difference between a session with 8
+#     such keys and one with 2, over 6;
 #   - a search that jumps to the document's end: instructions (a session with the
 #     search less one without it) and the time from Enter to the last byte drawn.
-# The viewer runs as a controlled launch (no title screen). It searches from
-# entry A, "Keyword search", which opens at the top of the document; less is
-# given the same keyword after "/".
+# The viewer runs as a controlled launch (no title screen). It pages and
+# searches from entry A, "Keyword search", which opens at the top of the
+# document; less is given the same keyword after "/".
 #
 #   bench/pager_vs_less.sh [build directory]      (default: build)
 set -euo pipefail
@@ -27,7 +29,13 @@ build = os.path.abspath(sys.argv[1])
 viewer = os.path.join(build, "qnthelp")
 document = os.path.join(build, "QNT50.DOC")
 KEYWORD = "bundle price"   # once in the bundled document, in its last lines
-PGDN, ESC, ENTER = "\x1b[6~", "\x1b", "\r"
+PGDN, DOWN, UP, ESC, ENTER = "\x1b[6~", "\x1b[B", "\x1b[A", "\x1b", "\r"
+# Each measured key as the terminal sends it to each program (less asks for
+# the keypad's application mode, where xterm sends ESC O B for Down; the viewer
+# does not), and as less's own letters (j, k), which it does not echo.
+# Measured after a few lines down, so that Up has room.
+KEYS = (("Down", DOWN, "\x1bOB"), ("Up", UP, "\x1bOA"), ("3 lines", DOWN * 3, "\x1bOB" * 3), ("PgDn", PGDN, PGDN))
+LETTERS = (("Down", "j"), ("Up", "k"), ("3 lines", "jjj"))
 
 env = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8",
            LESSHISTFILE="-", LESS="", LESSCHARSET="dos")  # every byte printable, as on the PC
@@ -101,12 +109,16 @@ viewer_argv = [viewer, "CTRL"]
 less_argv = ["less", document]
 
 
-def viewer_paging(n):
-    return [("b", False)] + [(PGDN, True)] * n + [(ESC, False), (ESC, False)]
+# Both from the top of the document: the viewer's entry A opens the pager
+# there (its search dialog cancelled). The two show a line of it on different
+# rows (less wraps and shows control bytes as two cells), so the lines a key
+# brings in are of the same text, not the very same ones.
+def viewer_keys(key, n):
+    return [("a", False), (ESC, False), (DOWN * 12, False)] + [(key, True)] * n + [(ESC, False), (ESC, False)]
 
 
-def less_paging(n):
-    return [(PGDN, True)] * n + [("q", False)]
+def less_keys(key, n):
+    return [("j" * 12, False)] + [(key, True)] * n + [("q", False)]
 
 
 viewer_search = [("a", False), (KEYWORD + ENTER, True), (ESC, False), (ESC, False)]
@@ -117,9 +129,21 @@ less_no_search = [("q", False)]
 print(f"document: {document} ({os.path.getsize(document)} bytes)")
 
 # Bytes and time, without valgrind.
-for name, argv, steps in (("qnthelp", viewer_argv, viewer_paging(10)), ("less", less_argv, less_paging(10))):
+def bytes_per_key(name, argv, steps):
     sizes = [size for size, _ in session(argv, steps, 0.3)]
-    print(f"{name:8} bytes per PgDn: mean {statistics.mean(sizes):7.0f}  min {min(sizes)}  max {max(sizes)}")
+    print(f"{name:12} {statistics.mean(sizes):7.1f} bytes (min {min(sizes)}, max {max(sizes)})")
+    return statistics.mean(sizes)
+
+
+for key_name, viewer_key, less_key in KEYS:
+    print(f"{key_name}, 10 times:")
+    ours = bytes_per_key("qnthelp", viewer_argv, viewer_keys(viewer_key, 10))
+    theirs = bytes_per_key("less", less_argv, less_keys(less_key, 10))
+    print(f"{'':12} qnthelp / less: {ours / theirs:.2f}")
+    for letter_name, letter in LETTERS:
+        if letter_name == key_name:
+            theirs = bytes_per_key(f"less {letter}", less_argv, less_keys(letter, 10))
+            print(f"{'':12} qnthelp / less {letter}: {ours / theirs:.2f}")
 
 times = {"qnthelp": [], "less": []}
 for _ in range(5):
@@ -130,12 +154,14 @@ for name, values in times.items():
           f"(5 runs, {min(values) * 1000:.2f}..{max(values) * 1000:.2f})")
 
 # Instructions, under callgrind.
-figures = {}
-for name, argv, paging in (("qnthelp", viewer_argv, viewer_paging), ("less", less_argv, less_paging)):
-    few, many = instructions(argv, paging(2)), instructions(argv, paging(12))
-    figures[name] = (many - few) / 10
-    print(f"{name:8} instructions per PgDn: {figures[name]:12,.0f}")
-print(f"qnthelp / less per PgDn: {figures['qnthelp'] / figures['less']:.3f}")
+for key_name, viewer_key, less_key in KEYS:
+    figures = {}
+    for name, argv, keys, key in (("qnthelp", viewer_argv, viewer_keys, viewer_key),
+                                  ("less", less_argv, less_keys, less_key)):
+        few, many = instructions(argv, keys(key, 2)), instructions(argv, keys(key, 8))
+        figures[name] = (many - few) / 6
+        print(f"{name:8} instructions per {key_name:8}: {figures[name]:12,.0f}")
+    print(f"qnthelp / less per {key_name}: {figures['qnthelp'] / figures['less']:.3f}")
 
 search = {}
 for name, argv, with_search, without in (("qnthelp", viewer_argv, viewer_search, viewer_no_search),

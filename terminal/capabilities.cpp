@@ -104,6 +104,15 @@ Capabilities load_capabilities(const char* term) {
     c.clear = string_capability(clear_screen);
     c.ech = string_capability(erase_chars);
     c.el = string_capability(clr_eol);
+    c.csr = string_capability(change_scroll_region);
+    c.ind = string_capability(scroll_forward);
+    c.ri = string_capability(scroll_reverse);
+    c.indn = string_capability(parm_index);
+    c.rin = string_capability(parm_rindex);
+    c.il1 = string_capability(insert_line);
+    c.il = string_capability(parm_insert_line);
+    c.dl1 = string_capability(delete_line);
+    c.dl = string_capability(parm_delete_line);
     c.sgr0 = string_capability(exit_attribute_mode);
     c.bold = string_capability(enter_bold_mode);
     c.blink = string_capability(enter_blink_mode);

@@ -14,6 +14,10 @@ struct Capabilities {
     std::string clear;  // clear the screen, cursor home
     std::string ech;    // erase n cells from the cursor, or empty
     std::string el;     // erase to the end of the row, or empty
+    // Scrolling, each empty when the terminal lacks it: the scrolling region
+    // (top, bottom row); forward and reverse by one row at its edge or by n;
+    // insert and delete one row or n at the cursor's.
+    std::string csr, ind, ri, indn, rin, il1, il, dl1, dl;
     std::string sgr0, bold, blink, rev, smul;
     std::string setaf, setab;  // colour by number, or empty
     std::string civis, cnorm;  // cursor invisible, normal

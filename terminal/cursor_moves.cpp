@@ -1,3 +1,16 @@
+// The cursor's way to the next cell to write, by a cost model of bytes only:
+// every way costs the bytes it sends, nothing else (no time, no padding, no
+// preference between capabilities), and the shortest wins. The ways:
+//   - the cursor address (cup): always possible, the cost of its filled-in string;
+//   - along the row to the right: cuf with the count, or the cells in between
+//     written again, which costs their glyph bytes but only when they show as
+//     they are in the pen the terminal has now;
+//   - from the first column: cr, then cud1 once for each row down, then the
+//     same two ways to the right.
+// A way that needs the cursor's position (all but the address) is tried only
+// where the picture knows it, and not from a held wrap where terminals
+// disagree. On a tie the address wins, whose result does not depend on that
+// position.
 #include <algorithm>
 #include <climits>
 

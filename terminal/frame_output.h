@@ -52,4 +52,26 @@ void move_to(Frame& f, int row, int column);
 // Where the cursor is after the cells of its row up to `end` (exclusive) were written.
 void cursor_after_writing(Frame& f, int end);
 
+// The pen, as few attributes switched as the terminal allows.
+void set_pen(Frame& f, const CellLook& look);
+void set_pen_of(Frame& f, uint8_t attribute);
+constexpr CellLook default_pen{-1, -1, false, false, false, false, false};
+
+// Blanks in this pen can be erased instead of written: the terminal erases
+// (and scrolls in new rows) in the pen's background, or the background is
+// the default one anyway.
+bool can_erase(const Capabilities& caps, const CellLook& pen);
+
+// The cell (of the terminal) that is never written: the last of a terminal
+// that wraps at once.
+bool skips_last_cell(const FrameState& state, const Capabilities& caps, int row, int column);
+
+// Hides the cursor for the rest of the frame, once.
+void hide_cursor(Frame& f);
+
+// Moves a block of rows that moved up or down since the last frame with the
+// terminal's own scrolling, where that takes fewer bytes than writing them
+// again, and takes the move into the picture (frame_scrolling.cpp).
+void scroll_moved_rows(Frame& f);
+
 }  // namespace terminal

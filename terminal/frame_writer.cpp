@@ -1,15 +1,11 @@
 #include "terminal/frame_writer.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 
 #include "terminal/frame_output.h"
 
 namespace terminal {
-namespace {
-
-const CellLook default_pen{-1, -1, false, false, false, false, false};
 
 bool skips_last_cell(const FrameState& state, const Capabilities& caps, int row, int column) {
     // Writing the last cell of the screen scrolls a terminal with automatic
@@ -17,9 +13,13 @@ bool skips_last_cell(const FrameState& state, const Capabilities& caps, int row,
     return caps.am && !caps.xenl && row == state.rows - 1 && column == state.columns - 1;
 }
 
+namespace {
+
 bool shows_blank(const FrameState& s, GlyphTable& glyphs, uint16_t cell) {
     return s.looks.hidden[cell >> 8] || glyph_bytes(glyphs, static_cast<uint8_t>(cell)).blank;
 }
+
+}  // namespace
 
 void set_pen(Frame& f, const CellLook& look) {
     FrameState& s = f.state;
@@ -48,10 +48,11 @@ void set_pen(Frame& f, const CellLook& look) {
 
 void set_pen_of(Frame& f, uint8_t attribute) { set_pen(f, f.state.looks.pen[attribute]); }
 
-// Blanks in this pen can be erased instead of written.
 bool can_erase(const Capabilities& caps, const CellLook& pen) {
     return (caps.bce || pen.bg < 0) && !pen.reverse && !pen.underline && !pen.blink;
 }
+
+namespace {
 
 // Erases the blanks from `column` to `end` when that takes fewer bytes than
 // writing them; whether it did.
@@ -149,6 +150,8 @@ int draw_changed(Frame& f, int row, int column) {
     return end;
 }
 
+}  // namespace
+
 void hide_cursor(Frame& f) {
     if (f.cursor_hidden) return;
     if (f.state.cursor_visible) {
@@ -157,6 +160,8 @@ void hide_cursor(Frame& f) {
     }
     f.cursor_hidden = true;
 }
+
+namespace {
 
 // The first cell from `column` on that differs, four cells at a time while
 // they are the same.
@@ -239,8 +244,13 @@ void write_cells(Frame& f, int row, int from, int to) {
 }
 
 Layout layout_of(int rows, int columns) {
-    Layout layout{pc_rows, std::min(columns, pc_columns), -1};
+    Layout layout{pc_rows, std::min(columns, pc_columns), -1, 0};
     if (rows >= pc_rows && columns >= pc_columns) return layout;
+    if (rows == pc_rows - 1 && columns >= pc_columns) {
+        layout.shown_rows = pc_rows - 1;
+        layout.first_row = 1;
+        return layout;
+    }
     layout.notice_row = std::min(rows, pc_rows + 1) - 1;
     layout.shown_rows = std::min(rows - 1, pc_rows);
     return layout;
@@ -254,6 +264,9 @@ void reset_frame(FrameState& state, const FrameSettings& settings, int rows, int
     state.columns = std::max(columns, 1);
     out += caps.sgr0;
     out += caps.civis;
+    // The whole screen scrolls again, should a scrolling region of another
+    // size be left from before a resize.
+    if (!caps.csr.empty()) out += with_parameters(caps.csr, 0, state.rows - 1);
     out += caps.clear;
     state.cursor_row = 0;
     state.cursor_column = 0;
@@ -275,12 +288,14 @@ void write_frame(FrameState& state, const FrameSettings& settings, const PcScree
     prepare_looks(state.looks, LookOptions{settings.kind, screen.blinking, settings.blink_is_bright_bg});
     use_locale(state.glyphs, settings.utf8);
     const Layout layout = layout_of(state.rows, state.columns);
-    Frame f{state, *settings.capabilities, screen.cells, layout.shown_rows, layout.shown_columns,
-            static_cast<int>(cursor_to(state.sequences, 0, 0).size()), false, out, 0, {}};
+    // The picture holds the terminal's rows: row 0 is the PC's first row shown.
+    Frame f{state, *settings.capabilities, screen.cells + layout.first_row * pc_columns, layout.shown_rows,
+            layout.shown_columns, static_cast<int>(cursor_to(state.sequences, 0, 0).size()), false, out, 0, {}};
+    if (layout.notice_row < 0) scroll_moved_rows(f);
     for (int row = 0; row < layout.shown_rows; ++row) draw_row(f, row);
     if (layout.notice_row >= 0 && !state.notice_shown) write_notice(f, layout.notice_row);
 
-    const int row = screen.cursor_row - 1, column = screen.cursor_column - 1;
+    const int row = screen.cursor_row - 1 - layout.first_row, column = screen.cursor_column - 1;
     const bool visible = screen.cursor_visible && row >= 0 && row < layout.shown_rows && column >= 0 &&
                          column < layout.shown_columns;
     if (visible) {

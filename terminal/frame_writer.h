@@ -18,8 +18,8 @@ constexpr int pc_rows = 25;
 
 // Zero-initialised it is ready for reset_frame.
 struct FrameState {
-    uint16_t shown[pc_columns * pc_rows];  // each cell as last sent, where its row is known
-    bool row_known[pc_rows];               // false: the terminal may show anything there
+    uint16_t shown[pc_columns * pc_rows];  // each cell as last sent, by the terminal's row, where it is known
+    bool row_known[pc_rows];               // false: the terminal may show anything on that row
     int rows, columns;                     // the terminal's size
     // The terminal's cursor from 0; -1 when unknown. A column of `columns`: the
     // last column was written and the terminal holds the wrap back.
@@ -59,11 +59,14 @@ void reset_frame(FrameState& state, const FrameSettings& settings, int rows, int
 void write_frame(FrameState& state, const FrameSettings& settings, const PcScreen& screen,
                  std::string& out);
 
-// The part of the PC screen a terminal of that size shows; the rest of a
-// smaller terminal has a notice line.
+// The part of the PC screen a terminal of that size shows: all of it from
+// 80 x 25 on; on 24 rows all but the first row, the title bar, so that the
+// screens with a status bar on the last row still work whole; on a smaller
+// terminal what fits, and a notice line.
 struct Layout {
     int shown_rows, shown_columns;
     int notice_row;  // -1 when the terminal is large enough
+    int first_row;   // the PC row (from 0) on the terminal's first row
 };
 Layout layout_of(int rows, int columns);
 

@@ -179,7 +179,8 @@ void deliver(const InputEvent& event) {
             Layout layout = layout_of(host.frame.rows, host.frame.columns);
             if (event.column > layout.shown_columns || event.row > layout.shown_rows) break;
             for (int button = 0; button < 2; ++button)
-                if (event.buttons & (1 << button)) pc::mouse_record_release(button, event.column, event.row);
+                if (event.buttons & (1 << button))
+                    pc::mouse_record_release(button, event.column, event.row + layout.first_row);
             break;
         }
         case InputKind::wheel: pc::mouse_record_wheel(event.notches); break;  // wherever the pointer is

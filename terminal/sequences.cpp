@@ -65,6 +65,39 @@ std::string_view foreground(Sequences& sequences, int colour) {
     return kept(sequences.setaf[colour], setaf, colour);
 }
 
+std::string_view scroll_region(Sequences& sequences, int top, int bottom) {
+    const std::string& csr = sequences.source->csr;
+    if (csr.empty()) return std::string_view();
+    if (top < 0 || top >= sequence_rows || bottom < 0 || bottom >= sequence_rows) return unkept(csr, top, bottom);
+    return kept(sequences.csr[top][bottom], csr, top, bottom);
+}
+
+namespace {
+
+std::string_view by_count(Sequence (&slots)[sequence_rows], const std::string& capability, int count) {
+    if (capability.empty()) return std::string_view();
+    if (count < 1 || count >= sequence_rows) return unkept(capability, count);
+    return kept(slots[count], capability, count);
+}
+
+}  // namespace
+
+std::string_view scroll_forward(Sequences& sequences, int count) {
+    return by_count(sequences.indn, sequences.source->indn, count);
+}
+
+std::string_view scroll_reverse(Sequences& sequences, int count) {
+    return by_count(sequences.rin, sequences.source->rin, count);
+}
+
+std::string_view insert_rows(Sequences& sequences, int count) {
+    return by_count(sequences.il, sequences.source->il, count);
+}
+
+std::string_view delete_rows(Sequences& sequences, int count) {
+    return by_count(sequences.dl, sequences.source->dl, count);
+}
+
 std::string_view background(Sequences& sequences, int colour) {
     const std::string& setab = sequences.source->setab;
     if (colour < 0 || colour >= 16) return unkept(setab, colour);

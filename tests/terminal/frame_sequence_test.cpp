@@ -4,6 +4,7 @@
 // only if it knows where the terminal's cursor is and what its pen is.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -127,7 +128,9 @@ void expect_shown(Shown& t, const Step& step, const std::string& what) {
     t.show(step.blinking, step.cursor_column, step.cursor_row, step.cursor);
     EXPECT_EQ(shown_frame::differences(t, step.blinking), "") << what;
     EXPECT_EQ(t.wrong_erases, 0) << what;
-    EXPECT_EQ(t.screen.cursor_visible, step.cursor) << what;
+    if (!t.caps.civis.empty()) {  // vt100 cannot hide it
+        EXPECT_EQ(t.screen.cursor_visible, step.cursor) << what;
+    }
     if (step.cursor) {
         EXPECT_EQ(emulator::cursor(t.screen).row, step.cursor_row - 1) << what;
         EXPECT_EQ(emulator::cursor(t.screen).col, step.cursor_column - 1) << what;
@@ -238,3 +241,110 @@ TEST(FrameSequence, AWiderTerminalKeepsItsOwnColoursBesideTheScreen) {
 }
 
 }  // namespace
+
+// What the rows of a screen show: a line of the made-up document, or (-1) the
+// pager's title or status bar.
+struct Rows {
+    int line[25];
+};
+
+void put_rows(std::vector<uint16_t>& cells, const Rows& rows) {
+    put_page(cells, 0);
+    for (int row = 0; row < 25; ++row)
+        if (rows.line[row] >= 0) put_line(cells, row, rows.line[row]);
+}
+
+// The scrolling region the bytes leave set: "" when it is the whole screen (or
+// never set), else the last one.
+std::string region_left(const std::string& bytes, int rows) {
+    std::string left;
+    for (size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 2)) {
+        size_t end = at + 2;
+        while (end < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[end])) || bytes[end] == ';'))
+            ++end;
+        if (end < bytes.size() && bytes[end] == 'r') {
+            const std::string region = bytes.substr(at + 2, end - at - 2);
+            left = region == "1;" + std::to_string(rows) || region.empty() ? "" : region;
+        }
+    }
+    return left;
+}
+
+TEST(FrameSequence, RowsThatMovedAreScrolledAndTheScreenShowsAsInVideoMemory) {
+    struct Case {
+        const char* term;
+        DisplayKind kind;
+        int rows, columns;
+    };
+    const Case cases[] = {
+        {"xterm-256color", DisplayKind::colour16, 25, 80},   // region or rows, by count; erases in colour
+        {"tmux-256color", DisplayKind::colour16, 25, 80},    // new rows come in in the default colours
+        {"linux", DisplayKind::colour8, 25, 80},             // one row at a time forward and reverse
+        {"vt100", DisplayKind::monochrome, 25, 80},          // a region only, no rows inserted or deleted
+        {"ansi", DisplayKind::colour8, 25, 80},              // rows only, no region; wraps at once
+        {"no-such-terminal", DisplayKind::colour8, 25, 80},  // no scrolling at all: rows written again
+        {"xterm-256color", DisplayKind::colour16, 24, 80},   // the PC's rows 2..25
+        {"xterm-256color", DisplayKind::colour16, 30, 100},  // rows and columns beside and below the PC's
+        {"tmux-256color", DisplayKind::colour16, 30, 100},
+        {"ansi", DisplayKind::colour8, 30, 100},
+    };
+    // Each step shows lines from `first` on rows top..bottom, the other rows as
+    // they were, and, where edited is not -1, a line never seen on that row.
+    struct Move {
+        const char* name;
+        int top, bottom, first;
+        int edited = -1;
+    };
+    const Move moves[] = {
+        {"a page", 1, 23, 40},
+        {"one line down", 1, 23, 41},
+        {"one line up", 1, 23, 40},
+        {"three lines down", 1, 23, 43},
+        {"three lines up", 1, 23, 40},
+        {"a block in the middle two rows up", 6, 15, 47},
+        {"that block a row down", 6, 15, 46},
+        {"one line down with a changed row inside", 1, 23, 41, 12},
+        {"seven lines up", 1, 23, 34},
+        {"a block at the top a row down", 1, 8, 33},
+        {"lines on every row", 0, 24, 100},
+        {"every row one line down", 0, 24, 101},
+        {"every row one line up", 0, 24, 100},
+        {"every row two lines up, the last row changed", 0, 24, 98, 24},
+    };
+    for (const Case& c : cases) {
+        const std::string terminal_name = std::string(c.term) + " " + std::to_string(c.columns) + " x " +
+                                          std::to_string(c.rows);
+        SCOPED_TRACE(terminal_name);
+        Shown t(c.term, c.kind, c.rows, c.columns);
+        const bool scrolls = !t.caps.csr.empty() || !t.caps.dl1.empty();
+        Rows rows{};
+        for (int row = 0; row < 25; ++row) rows.line[row] = row == 0 || row == 24 ? -1 : row;
+        put_rows(t.cells, rows);
+        expect_shown(t, Step{}, "the first page");
+        int unseen = 1000;
+        for (const Move& step : moves) {
+            for (int row = step.top; row <= step.bottom; ++row) rows.line[row] = step.first + row - step.top;
+            if (step.edited >= 0) rows.line[step.edited] = unseen++;
+            put_rows(t.cells, rows);
+            const std::string bytes = t.show();
+            expect_shown(t, Step{}, step.name);
+            EXPECT_EQ(region_left(bytes, c.rows), "") << step.name << ": the scrolling region is left set";
+            if (std::string(step.name) == "one line down" || std::string(step.name) == "one line up") {
+                // The one new row's text, moves and colours; far from a page.
+                const int new_row = step.name[9] == 'd' ? 23 : 1;
+                const size_t most = text_bytes(t.cells, new_row) + 48;
+                if (scrolls) {
+                    EXPECT_LE(bytes.size(), most) << step.name;
+                } else {
+                    EXPECT_GT(bytes.size(), most) << step.name << ": a terminal without scrolling rewrites the rows";
+                }
+            }
+        }
+        if (t.caps.am && !t.caps.xenl && c.columns == 80) {
+            // What a character after the frame does: the last cell was not written.
+            const char32_t top_left = shown_frame::shown(t.screen, 0, 0);
+            emulator::feed(t.screen, "Z");
+            EXPECT_EQ(shown_frame::shown(t.screen, 0, 0), top_left) << "the screen scrolled";
+        }
+    }
+}

@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "pc/character_set.h"
 #include "terminal/glyph_text.h"
 
 namespace shown_frame {
 
-Shown::Shown(const char* term, terminal::DisplayKind kind, int rows, int columns, bool utf8) {
-    caps = terminal::load_capabilities(term);
+Shown::Shown(const char* term, terminal::DisplayKind kind, int rows, int columns, bool utf8)
+    : Shown(terminal::load_capabilities(term), kind, rows, columns, utf8) {}
+
+Shown::Shown(const terminal::Capabilities& capabilities, terminal::DisplayKind kind, int rows, int columns,
+             bool utf8) {
+    caps = capabilities;
     settings = terminal::FrameSettings{&caps, kind, false, utf8};
     emulator::open(screen, rows, columns);
     std::string out;
@@ -38,12 +43,49 @@ size_t erase_at(const std::string& bytes, size_t at, const std::string& el) {
     return end > at + 2 && end < bytes.size() && bytes[end] == 'X' ? end + 1 - at : 0;
 }
 
+// The length of a sequence that may scroll rows in at `at` (a line feed at the
+// bottom of the scrolling region, reverse index, insert or delete rows, scroll
+// by n), else 0.
+size_t scroll_at(const std::string& bytes, size_t at, const terminal::Capabilities& caps) {
+    for (const std::string* s : {&caps.ind, &caps.ri, &caps.il1, &caps.dl1})
+        if (!s->empty() && bytes.compare(at, s->size(), *s) == 0) return s->size();
+    if (bytes[at] == '\n') return 1;
+    if (bytes.compare(at, 2, "\x1b[") != 0) return 0;
+    size_t end = at + 2;
+    while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') ++end;
+    return end < bytes.size() && std::strchr("LMST", bytes[end]) != nullptr ? end + 1 - at : 0;
+}
+
+// The SGR that sets this background again.
+std::string background_sgr(const VTermColor& c) {
+    if (c.type & VTERM_COLOR_DEFAULT_BG || !VTERM_COLOR_IS_INDEXED(&c)) return "\x1b[49m";
+    const int index = c.indexed.idx;
+    if (index < 8) return "\x1b[" + std::to_string(40 + index) + "m";
+    if (index < 16) return "\x1b[" + std::to_string(100 + index - 8) + "m";
+    return "\x1b[48;5;" + std::to_string(index) + "m";
+}
+
 }  // namespace
 
 void Shown::feed(const std::string& bytes) {
     size_t from = 0;
     VTermState* state = vterm_obtain_state(screen.vt);
     for (size_t at = 0; at < bytes.size(); ++at) {
+        if (!caps.bce) {
+            // libvterm scrolls rows in in the pen's background, as terminals
+            // with background colour erase do; the others bring in rows in
+            // the default colours.
+            const size_t scroll = scroll_at(bytes, at, caps);
+            if (scroll > 0) {
+                emulator::feed(screen, bytes.substr(from, at - from));
+                VTermValue bg{};
+                vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &bg);
+                emulator::feed(screen, "\x1b[49m" + bytes.substr(at, scroll) + background_sgr(bg.color));
+                at += scroll - 1;
+                from = at + 1;
+                continue;
+            }
+        }
         const size_t length = erase_at(bytes, at, caps.el);
         if (length == 0) continue;
         emulator::feed(screen, bytes.substr(from, at - from));
@@ -55,6 +97,15 @@ void Shown::feed(const std::string& bytes) {
         at += length - 1;
     }
     emulator::feed(screen, bytes.substr(from));
+}
+
+void Shown::resize(int rows, int columns) {
+    vterm_set_size(screen.vt, rows, columns);
+    screen.rows = rows;
+    screen.columns = columns;
+    std::string out;
+    terminal::reset_frame(*state, settings, rows, columns, out);
+    feed(out);
 }
 
 void Shown::put(int index, uint8_t character, uint8_t attribute) {
@@ -97,6 +148,13 @@ std::string colour_text(const VTermColor& c, bool foreground) {
     return std::to_string(c.indexed.idx);
 }
 
+// -1 for the default, the colour number, or -2 for a colour by RGB.
+int colour_number(const VTermColor& c, bool foreground) {
+    if (c.type & (foreground ? VTERM_COLOR_DEFAULT_FG : VTERM_COLOR_DEFAULT_BG)) return -1;
+    if (!VTERM_COLOR_IS_INDEXED(&c)) return -2;
+    return c.indexed.idx;
+}
+
 std::string look_text(char32_t glyph, const std::string& fg, const std::string& bg, bool bold, bool blink,
                       bool reverse, bool underline) {
     char text[96];
@@ -117,19 +175,22 @@ std::string differences(const Shown& t, bool blinking) {
         for (int column = 0; column < layout.shown_columns; ++column) {
             // A terminal that wraps at once would scroll: its last cell is never written.
             if (t.caps.am && !t.caps.xenl && row == t.screen.rows - 1 && column == t.screen.columns - 1) continue;
-            const uint16_t cell = t.cells[static_cast<size_t>(row * 80 + column)];
+            const uint16_t cell = t.cells[static_cast<size_t>((row + layout.first_row) * 80 + column)];
             const terminal::CellLook look = terminal::look_of(static_cast<uint8_t>(cell >> 8), options);
             const auto code = static_cast<uint8_t>(cell & 0xFF);
             const char32_t glyph = look.hidden || terminal::blank_code(code) ? U' ' : pc::glyph_of(code);
+            const VTermScreenCell c = emulator::cell(t.screen, row, column);
+            const char32_t got_glyph = c.chars[0] == 0 ? U' ' : c.chars[0];
+            if (got_glyph == glyph && colour_number(c.fg, true) == look.fg && colour_number(c.bg, false) == look.bg &&
+                c.attrs.bold == look.bold && c.attrs.blink == look.blink && c.attrs.reverse == look.reverse &&
+                (c.attrs.underline != 0) == look.underline)
+                continue;
             const std::string fg = look.fg < 0 ? "default" : std::to_string(look.fg);
             const std::string bg = look.bg < 0 ? "default" : std::to_string(look.bg);
             const std::string expected =
                 look_text(glyph, fg, bg, look.bold, look.blink, look.reverse, look.underline);
-            const VTermScreenCell c = emulator::cell(t.screen, row, column);
-            const std::string got = look_text(shown(t.screen, row, column), colour_text(c.fg, true),
-                                              colour_text(c.bg, false), c.attrs.bold, c.attrs.blink,
-                                              c.attrs.reverse, c.attrs.underline != 0);
-            if (got == expected) continue;
+            const std::string got = look_text(got_glyph, colour_text(c.fg, true), colour_text(c.bg, false),
+                                              c.attrs.bold, c.attrs.blink, c.attrs.reverse, c.attrs.underline != 0);
             if (++reported <= 5)
                 report += "row " + std::to_string(row) + " column " + std::to_string(column) + ": " + got +
                           ", not " + expected + "\n";

@@ -24,6 +24,8 @@ struct Shown {
     int wrong_erases = 0;
 
     Shown(const char* term, terminal::DisplayKind kind, int rows = 25, int columns = 80, bool utf8 = true);
+    // With capabilities loaded before.
+    Shown(const terminal::Capabilities& capabilities, terminal::DisplayKind kind, int rows, int columns, bool utf8);
     ~Shown();
     Shown(const Shown&) = delete;
     Shown& operator=(const Shown&) = delete;
@@ -33,6 +35,8 @@ struct Shown {
     void put(int index, uint8_t character, uint8_t attribute);
     // Feeds the bytes to the emulator, counting wrong_erases.
     void feed(const std::string& bytes);
+    // The terminal was resized to rows x columns: the writer starts anew.
+    void resize(int rows, int columns);
 };
 
 // What the emulator shows at a cell, a never-written cell as a blank.
