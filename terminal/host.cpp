@@ -91,7 +91,13 @@ std::string restoring_bytes() {
 // Armed before each change it would undo, so that no moment is left in which
 // a dying process leaves the terminal changed.
 void arm_emergency_restore() {
-    std::string bytes = restoring_bytes();
+    // The frame writer sets a scrolling region only for the moment of a scroll,
+    // but a process can die in that moment. Setting the whole screen as the
+    // region puts the cursor home, so only a dying process sends it.
+    const Capabilities& caps = host.settings.capabilities;
+    std::string bytes;
+    if (!caps.csr.empty() && host.frame.rows > 0) bytes += with_parameters(caps.csr, 0, host.frame.rows - 1);
+    bytes += restoring_bytes();
     set_emergency_restore(bytes.data(), bytes.size(), &host.found_settings);
 }
 
@@ -110,6 +116,7 @@ void reset_to_terminal_size() {
     int rows = pc_rows, columns = pc_columns;
     window_size(tty_out, rows, columns);
     reset_frame(host.frame, host.frame_settings, rows, columns, host.out);
+    if (host.phase == Phase::taken) arm_emergency_restore();  // the scrolling region's size
 }
 
 // Raw mode, then the program's screen: on the alternate screen for a direct
