@@ -195,7 +195,7 @@ void draw_row(Frame& f, int row) {
 void write_notice(Frame& f, int row) {
     FrameState& s = f.state;
     char text[120];
-    const int length = std::snprintf(text, sizeof text, " The help needs 80 x 25 (this terminal is %d x %d) ",
+    const int length = std::snprintf(text, sizeof text, " The help needs 80 x 24 (this terminal is %d x %d) ",
                                      s.columns, s.rows);
     int shown = std::min(length, s.columns);
     if (skips_last_cell(s, f.caps, row, shown - 1)) --shown;

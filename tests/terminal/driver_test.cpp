@@ -190,11 +190,11 @@ TEST(Driver, ContinuedAfterAStopItRedraws) {
 
 TEST(Driver, ASmallTerminalShowsANoticeAndRecoversOnResize) {
     Driver d("glyphs", {}, 10, 40);
-    ASSERT_TRUE(pty_run::wait_for_text(d.run, 9, "80 x 25"));
+    ASSERT_TRUE(pty_run::wait_for_text(d.run, 9, "The help needs 80 x 24"));
     EXPECT_EQ(emulator::cell(d.run.screen, 0, 1).chars[0], U'\u263A');
     pty_run::resize(d.run, 25, 80);
     ASSERT_TRUE(d.ready());
-    EXPECT_EQ(row_text(d.run.screen, 9).find("80 x 25"), std::string::npos);
+    EXPECT_EQ(row_text(d.run.screen, 9).find("The help needs"), std::string::npos);
     EXPECT_EQ(emulator::cell(d.run.screen, 0, 79).chars[0], U'O');  // code 4Fh, the last of the first row
     pty_run::resize(d.run, 5, 20);
     EXPECT_TRUE(pty_run::wait_for_text(d.run, 4, "The help needs"));

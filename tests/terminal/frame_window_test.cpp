@@ -108,7 +108,7 @@ TEST(FrameWindow, ResizesBetweenTwentyFiveAndTwentyFourRowsRedrawTheScreen) {
     pty_run::resize(v.run, 25, 80);
     EXPECT_TRUE(v.shows_rows_of("menu_colour", 0));
     pty_run::resize(v.run, 23, 80);
-    EXPECT_TRUE(pty_run::wait_for_text(v.run, 22, "The help needs 80 x 25 (this terminal is 80 x 23)"));
+    EXPECT_TRUE(pty_run::wait_for_text(v.run, 22, "The help needs 80 x 24 (this terminal is 80 x 23)"));
     pty_run::resize(v.run, 24, 80);
     EXPECT_TRUE(v.shows_rows_of("menu_colour", 1));
     pty_run::type(v.run, "\x1b");

@@ -141,7 +141,7 @@ TEST(FrameWriter, ASmallerTerminalShowsWhatFitsAndANotice) {
     Shown t("xterm-256color", DisplayKind::colour16, 20, 60);
     t.cells = cells_of_golden(emulator::golden("menu_colour"));
     t.show(false, 46, 20, true);
-    EXPECT_NE(emulator::row_text(t.screen, 19).find("80 x 25"), std::string::npos)
+    EXPECT_NE(emulator::row_text(t.screen, 19).find("The help needs 80 x 24"), std::string::npos)
         << emulator::row_text(t.screen, 19);
     EXPECT_NE(emulator::row_text(t.screen, 0).find("Quentara"), std::string::npos);
     EXPECT_NE(emulator::row_text(t.screen, 15).find("(L)  Quit"), std::string::npos);

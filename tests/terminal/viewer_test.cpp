@@ -275,7 +275,7 @@ TEST(Viewer, OtherTerminalsShowTheSameMenu) {
 
 TEST(Viewer, ASmallerTerminalShowsWhatFitsUntilItIsResized) {
     Viewer v({}, {}, 20, 60);
-    ASSERT_TRUE(pty_run::wait_for_text(v.run, 19, "The help needs 80 x 25"));
+    ASSERT_TRUE(pty_run::wait_for_text(v.run, 19, "The help needs 80 x 24"));
     pty_run::type(v.run, " ");
     ASSERT_TRUE(v.shows_menu());
     EXPECT_NE(row_text(v.run.screen, 0).find("Quentara"), std::string::npos);
