@@ -206,6 +206,11 @@ void write_notice(Frame& f, int row) {
     s.notice_shown = true;
 }
 
+// Flushes the buffer unless the glyph bytes of `cells` more cells fit in it.
+void make_room(Frame& f, int cells) {
+    if (f.used + static_cast<size_t>(cells) * sizeof(GlyphBytes::bytes) > sizeof f.buffer) flush(f);
+}
+
 }  // namespace
 
 void write_cells(Frame& f, int row, int from, int to) {
@@ -214,14 +219,11 @@ void write_cells(Frame& f, int row, int from, int to) {
     const uint16_t* const cells = f.cells + row * pc_columns;
     const bool* const hidden = s.looks.hidden;
     GlyphTable& glyphs = s.glyphs;
+    // Room for all the bytes that every cell's glyph can have, made once
+    // rather than looked for at every cell: a row's cells fit the buffer.
+    make_room(f, to - from);
     char* out = f.buffer + f.used;
-    char* const full = f.buffer + sizeof f.buffer - sizeof(GlyphBytes::bytes);
     for (int at = from; at < to; ++at) {
-        if (out > full) {
-            f.used = static_cast<int>(out - f.buffer);
-            flush(f);
-            out = f.buffer;
-        }
         const uint16_t cell = cells[at];
         const GlyphBytes& glyph = glyph_bytes(glyphs, static_cast<uint8_t>(cell));
         if (hidden[cell >> 8]) {
@@ -235,6 +237,7 @@ void write_cells(Frame& f, int row, int from, int to) {
             std::string bytes;
             append_glyph(bytes, static_cast<uint8_t>(cell), glyphs.utf8);
             put(f, bytes);
+            make_room(f, to - at - 1);
             out = f.buffer + f.used;
         }
     }
