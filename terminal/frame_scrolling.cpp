@@ -45,6 +45,12 @@ uint64_t key_of(const uint16_t* row) {
     return start ^ (middle << 1 | middle >> 63) ^ (end << 2 | end >> 62);
 }
 
+// The slot of a key in a table of rows by key: its bits mixed by a
+// multiplication (by 2^64 over the golden ratio) and the top ones taken, so
+// that keys differing in a few cells land apart.
+constexpr int key_slots = 64;
+int slot_of(uint64_t key) { return static_cast<int>(key * 0x9E3779B97F4A7C15ull >> 58); }
+
 bool same_row(const uint16_t* a, const uint16_t* b) { return std::memcmp(a, b, pc_columns * sizeof a[0]) == 0; }
 
 // The bytes it takes to write a row, roughly: its text up to the blanks at
@@ -63,16 +69,14 @@ int writing_bytes(const uint16_t* row) {
     return end + move + erase;
 }
 
-// Every cell of the row is the same.
-bool uniform(const uint16_t* row) {
-    const uint64_t four = row[0] * 0x0001000100010001ull;
-    for (int column = 0; column < pc_columns; column += 4) {
-        uint64_t next;
-        std::memcpy(&next, row + column, sizeof next);
-        if (next != four) return false;
-    }
-    return true;
+// writing_bytes of a row of the frame, kept in `written` (-1: not yet).
+int bytes_to_write(const Frame& f, int (&written)[pc_rows], int row) {
+    if (written[row] < 0) written[row] = writing_bytes(f.cells + row * pc_columns);
+    return written[row];
 }
+
+// Every cell of the row is the same: each one as the one after it.
+bool uniform(const uint16_t* row) { return std::memcmp(row, row + 1, (pc_columns - 1) * sizeof row[0]) == 0; }
 
 int size_or_max(std::string_view bytes) { return bytes.empty() ? INT_MAX : static_cast<int>(bytes.size()); }
 
@@ -125,6 +129,17 @@ int rows_bytes(Frame& f, const Move& m) {
                            address_size(f, m.shift > 0 ? m.bottom - n + 1 : m.top));
     if (m.shift > 0) return rows_below ? add(remove, insert) : remove;
     return rows_below ? add(remove, insert) : insert;
+}
+
+// Fewer bytes than either way takes, known without filling in the strings for
+// the move's rows and count, which costs far more than the rest of the
+// weighing: a cursor address, and with it, where the block has rows below, a
+// second one to insert or delete rows, or the whole screen's region set again.
+int fewer_than_any_way(Frame& f, const Move& m) {
+    const int last_row = f.state.rows - 1;
+    if (m.bottom == last_row) return f.shortest_address;
+    const int whole_screen = size_or_max(scroll_region(f.state.sequences, 0, last_row));
+    return f.shortest_address + std::min(f.shortest_address, whole_screen);
 }
 
 Way cheapest_way(Frame& f, const Move& m, int& bytes) {
@@ -255,22 +270,28 @@ void scroll_moved_rows(Frame& f) {
     // anyway, rather than scrolled to keep its one line.
     const int farthest = rows / 2;
     // The terminal's rows by key, in a small table with linear probing.
-    constexpr int slots = 64;
-    int8_t row_in_slot[slots];
+    int8_t row_in_slot[key_slots];
     std::fill(std::begin(row_in_slot), std::end(row_in_slot), int8_t{-1});
     for (int source = 0; source < rows; ++source) {
         if (!s.row_known[source] || uniform(s.shown + source * pc_columns)) continue;
-        int slot = static_cast<int>(before[source] % slots);
-        while (row_in_slot[slot] >= 0) slot = (slot + 1) % slots;
+        int slot = slot_of(before[source]);
+        while (row_in_slot[slot] >= 0) slot = (slot + 1) % key_slots;
         row_in_slot[slot] = static_cast<int8_t>(source);
     }
     bool shift_seen[2 * pc_rows] = {};
     int shifts_seen = 0;
     for (int row = 0; row < rows; ++row) {
-        if (!changed[row] || uniform(f.cells + row * pc_columns)) continue;
-        for (int slot = static_cast<int>(now[row] % slots); row_in_slot[slot] >= 0; slot = (slot + 1) % slots) {
+        if (!changed[row]) continue;
+        // Whether the row is of one cell repeated is looked at only once its
+        // key is found: most rows of a new page match none.
+        bool looked_at = false;
+        for (int slot = slot_of(now[row]); row_in_slot[slot] >= 0; slot = (slot + 1) % key_slots) {
             const int source = row_in_slot[slot];
-            if (source == row || std::abs(source - row) > farthest || now[row] != before[source]) continue;
+            if (now[row] != before[source] || source == row || std::abs(source - row) > farthest) continue;
+            if (!looked_at) {
+                if (uniform(f.cells + row * pc_columns)) break;
+                looked_at = true;
+            }
             bool& seen = shift_seen[rows - 1 + source - row];
             shifts_seen += !seen;
             seen = true;
@@ -278,11 +299,9 @@ void scroll_moved_rows(Frame& f) {
     }
     if (shifts_seen == 0) return;
 
-    // The bytes to bring each row up to date without scrolling, and when it
-    // comes in by scrolling, summed from the first row on (entry k: rows
-    // 0..k-1); reckoned once a move is worth weighing.
-    int redrawn_before[pc_rows + 1] = {}, written_before[pc_rows + 1] = {};
-    bool reckoned = false;
+    // The bytes to write each row, reckoned for the rows of a move weighed.
+    int written[pc_rows];
+    std::fill(std::begin(written), std::end(written), -1);
 
     Move best{0, 0, 0, 0, 0, -1, 0};
     Way best_way = Way::none;
@@ -304,27 +323,22 @@ void scroll_moved_rows(Frame& f) {
                 first = std::max(first, last) + 1;
                 continue;
             }
-            if (!reckoned) {
-                for (int row = 0; row < rows; ++row) {
-                    const int written = writing_bytes(f.cells + row * pc_columns);
-                    redrawn_before[row + 1] = redrawn_before[row] + (changed[row] ? written : 0);
-                    written_before[row + 1] = written_before[row] + written;
-                }
-                reckoned = true;
-            }
             Move m{first, last, shift, 0, 0, -1, 0};
             m.top = shift > 0 ? first : first - n;
             m.bottom = shift > 0 ? last + n : last;
-            // The rows that come in are written whole (blanks at their end
-            // erased, or there already).
+            // The rows moved that changed need not be written; the rows that
+            // come in are written whole (blanks at their end erased, or there
+            // already), those that did not change too.
             const int first_new = shift > 0 ? last + 1 : m.top;
-            const int saved = redrawn_before[last + 1] - redrawn_before[first];
-            const int extra = written_before[first_new + n] - written_before[first_new] -
-                              (redrawn_before[first_new + n] - redrawn_before[first_new]);
+            int saved = 0, extra = 0;
+            for (int row = first; row <= last; ++row)
+                if (changed[row]) saved += bytes_to_write(f, written, row);
+            for (int row = first_new; row < first_new + n; ++row)
+                if (!changed[row]) extra += bytes_to_write(f, written, row);
             int bytes = 0;
-            // No way takes fewer bytes than a cursor address.
-            const Way way = saved - extra > std::max(best.gain, f.shortest_address) ? cheapest_way(f, m, bytes)
-                                                                                      : Way::none;
+            const Way way = saved - extra > std::max(best.gain, fewer_than_any_way(f, m))
+                                ? cheapest_way(f, m, bytes)
+                                : Way::none;
             m.gain = saved - extra - bytes;
             if (way != Way::none && m.gain > best.gain) {
                 m.fill = fill_of(f, first_new);

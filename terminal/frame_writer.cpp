@@ -268,8 +268,9 @@ void reset_frame(FrameState& state, const FrameSettings& settings, int rows, int
     out += caps.sgr0;
     out += caps.civis;
     // The whole screen scrolls again, should a scrolling region of another
-    // size be left from before a resize.
-    if (!caps.csr.empty()) out += with_parameters(caps.csr, 0, state.rows - 1);
+    // size be left from before a resize. Kept: a scroll of a block sets it too.
+    use_capabilities(state.sequences, caps);
+    out += scroll_region(state.sequences, 0, state.rows - 1);
     out += caps.clear;
     state.cursor_row = 0;
     state.cursor_column = 0;
