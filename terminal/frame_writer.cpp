@@ -217,6 +217,7 @@ void write_cells(Frame& f, int row, int from, int to) {
     FrameState& s = f.state;
     // Locals, so that the compiler keeps them in registers while bytes are stored.
     const uint16_t* const cells = f.cells + row * pc_columns;
+    uint16_t* const shown = s.shown + row * pc_columns;
     const bool* const hidden = s.looks.hidden;
     GlyphTable& glyphs = s.glyphs;
     // Room for all the bytes that every cell's glyph can have, made once
@@ -225,6 +226,7 @@ void write_cells(Frame& f, int row, int from, int to) {
     char* out = f.buffer + f.used;
     for (int at = from; at < to; ++at) {
         const uint16_t cell = cells[at];
+        shown[at] = cell;  // the picture takes each cell as it is written
         const GlyphBytes& glyph = glyph_bytes(glyphs, static_cast<uint8_t>(cell));
         if (hidden[cell >> 8]) {
             *out++ = ' ';
@@ -242,8 +244,6 @@ void write_cells(Frame& f, int row, int from, int to) {
         }
     }
     f.used = static_cast<int>(out - f.buffer);
-    const size_t at = static_cast<size_t>(row * pc_columns + from);
-    std::memcpy(s.shown + at, f.cells + at, static_cast<size_t>(to - from) * sizeof s.shown[0]);
 }
 
 Layout layout_of(int rows, int columns) {
