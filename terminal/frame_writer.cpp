@@ -207,6 +207,8 @@ void write_notice(Frame& f, int row) {
 }
 
 // Flushes the buffer unless the glyph bytes of `cells` more cells fit in it.
+// A row's cells always fit once it is flushed.
+static_assert(pc_columns * sizeof(GlyphBytes::bytes) <= sizeof(Frame::buffer));
 void make_room(Frame& f, int cells) {
     if (f.used + static_cast<size_t>(cells) * sizeof(GlyphBytes::bytes) > sizeof f.buffer) flush(f);
 }
@@ -221,7 +223,7 @@ void write_cells(Frame& f, int row, int from, int to) {
     const bool* const hidden = s.looks.hidden;
     GlyphTable& glyphs = s.glyphs;
     // Room for all the bytes that every cell's glyph can have, made once
-    // rather than looked for at every cell: a row's cells fit the buffer.
+    // rather than looked for at every cell.
     make_room(f, to - from);
     char* out = f.buffer + f.used;
     for (int at = from; at < to; ++at) {
