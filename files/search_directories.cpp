@@ -71,7 +71,6 @@ int16_t open_in_search_directories(const char* name, int16_t& handle, int16_t mo
                       name);
         screen::message_text = path;
         screen::message_box(screen::quit_or_skip, screen::MSG_CALLER_TEXT, screen::no_error_code);
-        screen::message_text = nullptr;  // path ends with this call
     }
     return 1;
 }

@@ -164,7 +164,7 @@ void tell_document_cut() {
     std::snprintf(text, sizeof text, "%s too long: shown to line %u", document_name,
                   static_cast<unsigned>(help_document.entry_count));
     screen::message_text = text;
-    screen::message_box(1, 0, 0);
+    screen::message_box(screen::quit_or_skip, screen::MSG_CALLER_TEXT, screen::no_error_code);
 }
 
 }  // namespace

@@ -87,6 +87,9 @@ int16_t message_box(uint16_t mode, uint16_t number, uint16_t error_code) {
     if (choice < 2) orderly_exit();  // Esc or a right click (0), or Quit (1)
 
     pc::console_restore_rect(saved_left, saved_top, saved_right, saved_bottom, saved);
+    // Callers set the text in a buffer of their own right before the call, so
+    // the box forgets it rather than keep a pointer that outlives the buffer.
+    message_text = nullptr;
     return static_cast<int16_t>(choice - 1);
 }
 

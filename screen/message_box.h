@@ -17,7 +17,8 @@ constexpr uint16_t quit_skip_or_retry = 2;
 // message_box's error_code when there is none to show.
 constexpr uint16_t no_error_code = 0;
 
-// The caller's own text, shown for message number 0; valid until the box returns.
+// The caller's own text, shown for message number 0; set right before the call,
+// and null again once the box returns.
 extern const char* message_text;
 
 // mode 0: show, wait for any key or click, end the program (never returns).
