@@ -61,6 +61,7 @@
 #include "screen/screen_scheme.h"
 #include "screen/text_output.h"
 #include "tests/fuzz/fuzz_host.h"
+#include "tests/headless/program_state.h"
 
 namespace {
 
@@ -103,19 +104,6 @@ const NameCase config_names[8] = {
     {"@", "CONFIG.QNT"},     {"@SUB\\MY.CFG", "sub/my.cfg"}, {"@.\\MY.CFG", "MY.CFG"}, {"@MY.CFG", "my.cfg"},
 };
 
-// Module state the program sets up as it starts, as it stands at load.
-struct LoadState {
-    files::MemoryArena arena;
-    files::SearchDirectoryTable directories;
-    help::HelpDocument document;
-    help::SearchState search;
-    screen::ScreenScheme scheme;
-    screen::LaunchMode launch;
-    screen::HotZoneTable zones;
-    screen::WritePosition write;
-    const char* message;
-};
-LoadState at_load;
 std::string work_directory;
 std::string program_path;
 
@@ -132,26 +120,8 @@ void remove_work_directory() {
 }
 
 // Everything the last run left behind goes, as it would with the process.
-void reset_machine() {
-    for (int16_t handle = 5; handle < 20; ++handle) pc::dos_close(handle);
-    if (files::memory_arena.block) pc::dos_free(files::memory_arena.block);
-    screen::launch_mode.mouse_in_use = 1;
-    screen::hide_mouse();  // the module's shown flag back to 0
-    files::memory_arena = at_load.arena;
-    files::search_directories = at_load.directories;
-    help::help_document = at_load.document;
-    help::search_state = at_load.search;
-    screen::screen_scheme = at_load.scheme;
-    screen::launch_mode = at_load.launch;
-    screen::hot_zone_table = at_load.zones;
-    screen::write_position = at_load.write;
-    screen::message_text = at_load.message;
-    screen::screen_ready = 0;
-    while (!pc::keyboard_empty()) pc::pop_key();
-    pc::console_set_attr(0x07);
-    pc::console_move_cursor(1, 1);
-    pc::console_set_cursor_shape(pc::CursorShape::normal);
-    for (unsigned i = 0; i < pc::screen_cells; ++i) pc::poke_cell(pc::colour_segment, i, 0);
+void reset_run() {
+    headless::reset_program_state();
     fuzz::standard_output().clear();
     arena_block = nullptr;
     esc_waits = 0;
@@ -318,15 +288,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::filesystem::create_directory("sub");
     std::atexit(remove_work_directory);
     program_path = pc::dos_path_of(work_directory + "/QNTHELP.EXE");
-    at_load = LoadState{files::memory_arena,   files::search_directories, help::help_document,
-                        help::search_state,    screen::screen_scheme,     screen::launch_mode,
-                        screen::hot_zone_table, screen::write_position,  screen::message_text};
     fuzz::set_wait_handler(on_wait);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    reset_machine();
+    reset_run();
     Reader in{data, size};
     const uint8_t launch = in.byte();
     const uint8_t kinds = in.byte();
