@@ -165,10 +165,10 @@ uint16_t end_of_last_whole_line(uint16_t size) {
     return 0;
 }
 
-// A document cut for want of room is shown up to its last whole line; the user
-// is told once, with the number of the file's last line shown (the file's first
-// line, which is never shown, is line 1). Skip goes on with what fits; Quit ends
-// the program in the box.
+// A document cut, longer than is read or for want of room, is shown up to its
+// last whole line; the user is told once, with the number of the file's last line
+// shown (the file's first line, which is never shown, is line 1). Skip goes on
+// with what fits; Quit ends the program in the box.
 void tell_document_cut() {
     char text[48];
     std::snprintf(text, sizeof text, "%s too long: shown to line %u", document_name,
