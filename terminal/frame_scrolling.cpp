@@ -11,10 +11,13 @@
 //     it is set;
 //   - deleting n rows at one end and inserting n at the other (dl, il), which
 //     leaves the rows below the block where they were.
-// Either scrolls the whole width of the terminal: the columns right of the
-// PC's screen are blanks in the default colours, and the rows that come in
-// are blanks in the pen's background, so on a wider terminal that erases in
-// the pen's background the pen is the default one while rows come in.
+// Either scrolls the whole width of the terminal. The rows that come in are
+// blanks in the pen's background on some terminals and in the default one on
+// others, whatever the description says of background colour erase; so the
+// picture takes them as blanks only where the two are the same (a pen with
+// the default background), and else writes them whole. On a terminal wider
+// than the PC's screen the columns right of it must stay blanks in the
+// default colours, so there the pen is the default one while rows come in.
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -150,13 +153,14 @@ Way cheapest_way(Frame& f, const Move& m, int& bytes) {
 }
 
 // What the rows that come in will show: blanks in the attribute of the first
-// one's last cell when the terminal scrolls them in in that colour; else -1,
-// and they may show anything.
+// one's last cell when its pen fills alike on every terminal (the default
+// background, and nothing that an erase might or might not take along); else
+// -1, and they may show anything.
 int fill_of(Frame& f, int row) {
     const FrameState& s = f.state;
     const uint8_t attribute = static_cast<uint8_t>(f.cells[row * pc_columns + pc_columns - 1] >> 8);
     const CellLook& look = s.looks.pen[attribute];
-    if (!can_erase(f.caps, look) || (s.columns > pc_columns && look.bg >= 0)) return -1;
+    if (look.bg >= 0 || look.reverse || look.underline || look.blink) return -1;
     return attribute;
 }
 
@@ -168,7 +172,7 @@ void scroll(Frame& f, const Move& m, Way way) {
     hide_cursor(f);
     if (m.fill >= 0) {
         set_pen_of(f, static_cast<uint8_t>(m.fill));
-    } else if (caps.bce && s.columns > pc_columns && (!s.pen_known || s.pen.bg >= 0)) {
+    } else if (s.columns > pc_columns) {
         set_pen(f, default_pen);
     }
     if (way == Way::region) {

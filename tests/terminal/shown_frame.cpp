@@ -70,21 +70,24 @@ std::string background_sgr(const VTermColor& c) {
 void Shown::feed(const std::string& bytes) {
     size_t from = 0;
     VTermState* state = vterm_obtain_state(screen.vt);
+    // libvterm scrolls rows in in the pen's background; for the default one,
+    // the background is set to it around the scroll.
+    const bool default_fill =
+        row_fill == RowFill::default_background || (row_fill == RowFill::as_described && !caps.bce);
     for (size_t at = 0; at < bytes.size(); ++at) {
-        if (!caps.bce) {
-            // libvterm scrolls rows in in the pen's background, as terminals
-            // with background colour erase do; the others bring in rows in
-            // the default colours.
-            const size_t scroll = scroll_at(bytes, at, caps);
-            if (scroll > 0) {
-                emulator::feed(screen, bytes.substr(from, at - from));
+        const size_t scroll = scroll_at(bytes, at, caps);
+        if (scroll > 0) {
+            emulator::feed(screen, bytes.substr(from, at - from));
+            if (default_fill) {
                 VTermValue bg{};
                 vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &bg);
                 emulator::feed(screen, "\x1b[49m" + bytes.substr(at, scroll) + background_sgr(bg.color));
-                at += scroll - 1;
-                from = at + 1;
-                continue;
+            } else {
+                emulator::feed(screen, bytes.substr(at, scroll));
             }
+            at += scroll - 1;
+            from = at + 1;
+            continue;
         }
         const size_t length = erase_at(bytes, at, caps.el);
         if (length == 0) continue;

@@ -12,6 +12,13 @@
 
 namespace shown_frame {
 
+// How the emulator fills the rows that a scroll, an inserted or a deleted row
+// brings in: as the description says (in the pen's background where it
+// declares bce, else in the default one), or always in one of the two, as
+// terminals do whatever their description says (tmux and xterm in the pen's,
+// GNU screen and kitty as described).
+enum class RowFill { as_described, pen_background, default_background };
+
 struct Shown {
     terminal::Capabilities caps;
     terminal::FrameSettings settings;
@@ -22,6 +29,7 @@ struct Shown {
     // colour where erasing paints the default one (no bce), or in reverse
     // video (erasing paints the background, not reversed).
     int wrong_erases = 0;
+    RowFill row_fill = RowFill::as_described;
 
     Shown(const char* term, terminal::DisplayKind kind, int rows = 25, int columns = 80, bool utf8 = true);
     // With capabilities loaded before.
