@@ -5,12 +5,16 @@
 // so nothing above the front end knows of it.
 //
 // Two ways to move the rows [top, bottom] by n, whichever is shorter:
-//   - a scrolling region (csr) around them, then n rows forward at its bottom
-//     edge (ind, indn) or reverse at its top (ri, rin), then the region back
-//     to the whole screen at once, so that nothing else is ever written while
-//     it is set;
+//   - down only: a scrolling region (csr) around them, then n rows reverse at
+//     its top (ri, rin), then the region back to the whole screen at once, so
+//     that nothing else is ever written while it is set;
 //   - deleting n rows at one end and inserting n at the other (dl, il), which
 //     leaves the rows below the block where they were.
+// Never forward in a region: terminals keep the rows scrolled off its top in
+// their history (tmux on the main screen even from a region that does not
+// start at the first row), and a controlled launch, on the main screen, must
+// add nothing to the caller's scrollback. Rows that moved up on a terminal
+// that cannot delete rows are written again.
 // Either scrolls the whole width of the terminal. The rows that come in are
 // blanks in the pen's background on some terminals and in the default one on
 // others, whatever the description says of background colour erase; so the
@@ -105,15 +109,12 @@ int address_size(Frame& f, int row) { return static_cast<int>(cursor_to(f.state.
 
 // The bytes of each way, INT_MAX when the terminal lacks what it needs.
 int region_bytes(Frame& f, const Move& m) {
-    // Rows scrolled forward off the top of the screen go into the terminal's
-    // history, where the main screen (the controlled launch's) has one.
-    if (m.shift > 0 && m.top == 0) return INT_MAX;
+    if (m.shift > 0) return INT_MAX;  // rows scrolled up a region go into the history
     const Capabilities& caps = f.caps;
     Sequences& sequences = f.state.sequences;
-    const int n = std::abs(m.shift);
-    int bytes = m.shift > 0 ? repeated_size(scroll_forward(sequences, n), caps.ind, n)
-                            : repeated_size(scroll_reverse(sequences, n), caps.ri, n);
-    bytes = add(bytes, address_size(f, m.shift > 0 ? m.bottom : m.top));
+    const int n = -m.shift;
+    int bytes = repeated_size(scroll_reverse(sequences, n), caps.ri, n);
+    bytes = add(bytes, address_size(f, m.top));
     if (m.top != 0 || m.bottom != f.state.rows - 1) {
         bytes = add(bytes, size_or_max(scroll_region(sequences, m.top, m.bottom)));
         bytes = add(bytes, size_or_max(scroll_region(sequences, 0, f.state.rows - 1)));
@@ -176,16 +177,12 @@ void scroll(Frame& f, const Move& m, Way way) {
         set_pen(f, default_pen);
     }
     if (way == Way::region) {
+        // Only down: see region_bytes.
         const bool whole_screen = m.top == 0 && m.bottom == s.rows - 1;
         if (!whole_screen) put(f, scroll_region(sequences, m.top, m.bottom));
-        const int edge = m.shift > 0 ? m.bottom : m.top;
-        put(f, cursor_to(sequences, edge, 0));
-        if (m.shift > 0) {
-            put_repeated(f, scroll_forward(sequences, n), caps.ind, n);
-        } else {
-            put_repeated(f, scroll_reverse(sequences, n), caps.ri, n);
-        }
-        s.cursor_row = edge;
+        put(f, cursor_to(sequences, m.top, 0));
+        put_repeated(f, scroll_reverse(sequences, n), caps.ri, n);
+        s.cursor_row = m.top;
         s.cursor_column = 0;
         if (!whole_screen) {
             put(f, scroll_region(sequences, 0, s.rows - 1));

@@ -82,10 +82,6 @@ std::string_view by_count(Sequence (&slots)[sequence_rows], const std::string& c
 
 }  // namespace
 
-std::string_view scroll_forward(Sequences& sequences, int count) {
-    return by_count(sequences.indn, sequences.source->indn, count);
-}
-
 std::string_view scroll_reverse(Sequences& sequences, int count) {
     return by_count(sequences.rin, sequences.source->rin, count);
 }

@@ -30,7 +30,7 @@ struct Sequences {
     Sequence setaf[16], setab[16];
     Sequence csr[sequence_rows][sequence_rows];  // by top and bottom row
     // By the number of rows.
-    Sequence indn[sequence_rows], rin[sequence_rows], il[sequence_rows], dl[sequence_rows];
+    Sequence rin[sequence_rows], il[sequence_rows], dl[sequence_rows];
 };
 
 // Forgets the strings filled in from other capabilities.
@@ -45,9 +45,8 @@ std::string_view fill_erase_cells(Sequences& sequences, int count);
 std::string_view foreground(Sequences& sequences, int colour);
 std::string_view background(Sequences& sequences, int colour);
 std::string_view scroll_region(Sequences& sequences, int top, int bottom);
-// By `count` rows: forward (the rows move up), reverse (down), insert rows,
-// delete rows. Only the terminal's strings that take the count.
-std::string_view scroll_forward(Sequences& sequences, int count);
+// By `count` rows: reverse (the rows move down), insert rows, delete rows.
+// Only the terminal's strings that take the count.
 std::string_view scroll_reverse(Sequences& sequences, int count);
 std::string_view insert_rows(Sequences& sequences, int count);
 std::string_view delete_rows(Sequences& sequences, int count);

@@ -346,7 +346,11 @@ TEST(FrameSequence, RowsThatMovedAreScrolledAndTheScreenShowsAsInVideoMemory) {
         SCOPED_TRACE(terminal_name);
         Shown t(c.term, c.kind, c.rows, c.columns);
         t.row_fill = c.fill;
-        const bool scrolls = !t.caps.csr.empty() || !t.caps.dl1.empty();
+        // Rows move up by deleting rows only: scrolled off the top of a
+        // region they would go into the terminal's history. Down by a region or
+        // by inserting rows.
+        const bool scrolls_up = !t.caps.dl1.empty() || !t.caps.dl.empty();
+        const bool scrolls_down = !t.caps.csr.empty() || !t.caps.il1.empty() || !t.caps.il.empty();
         Rows rows{};
         for (int row = 0; row < 25; ++row) rows.line[row] = row == 0 || row == 24 ? -1 : row;
         put_rows(t.cells, rows);
@@ -356,9 +360,11 @@ TEST(FrameSequence, RowsThatMovedAreScrolledAndTheScreenShowsAsInVideoMemory) {
             for (int row = step.top; row <= step.bottom; ++row) rows.line[row] = step.first + row - step.top;
             if (step.edited >= 0) rows.line[step.edited] = unseen++;
             put_rows(t.cells, rows);
+            t.forward_scrolls = 0;
             const std::string bytes = t.show();
             expect_shown(t, Step{}, step.name);
             EXPECT_EQ(outside_the_screen(t), "") << step.name;
+            EXPECT_EQ(t.forward_scrolls, 0) << step.name << ": rows scrolled up into the terminal's history";
             EXPECT_EQ(region_left(bytes, c.rows), "") << step.name << ": the scrolling region is left set";
             if (std::string(step.name) == "one line down" || std::string(step.name) == "one line up") {
                 // The one new row's text, moves and colours; far from a page.
@@ -367,7 +373,7 @@ TEST(FrameSequence, RowsThatMovedAreScrolledAndTheScreenShowsAsInVideoMemory) {
                 // On a terminal wider than the PC's screen the pen is the default
                 // one while the row comes in, and set again for its text.
                 const size_t most = text_bytes(t.cells, new_row) + 48 + (c.columns > 80 ? 16 : 0);
-                if (scrolls) {
+                if (down ? scrolls_up : scrolls_down) {
                     EXPECT_LE(bytes.size(), most) << step.name;
                 } else {
                     EXPECT_GT(bytes.size(), most) << step.name << ": a terminal without scrolling rewrites the rows";

@@ -78,6 +78,7 @@ void Shown::feed(const std::string& bytes) {
         const size_t scroll = scroll_at(bytes, at, caps);
         if (scroll > 0) {
             emulator::feed(screen, bytes.substr(from, at - from));
+            const int row_before = emulator::cursor(screen).row;
             if (default_fill) {
                 VTermValue bg{};
                 vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &bg);
@@ -85,6 +86,13 @@ void Shown::feed(const std::string& bytes) {
             } else {
                 emulator::feed(screen, bytes.substr(at, scroll));
             }
+            // A line feed that leaves the cursor on its row scrolled the rows
+            // above it up; so does a scroll by a count.
+            const bool index = bytes.compare(at, scroll, "\n") == 0 ||
+                               (!caps.ind.empty() && bytes.compare(at, scroll, caps.ind) == 0);
+            if ((index && emulator::cursor(screen).row == row_before) ||
+                (bytes[at] == '\x1b' && bytes[at + scroll - 1] == 'S'))
+                ++forward_scrolls;
             at += scroll - 1;
             from = at + 1;
             continue;

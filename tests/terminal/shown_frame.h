@@ -30,6 +30,10 @@ struct Shown {
     // video (erasing paints the background, not reversed).
     int wrong_erases = 0;
     RowFill row_fill = RowFill::as_described;
+    // Scrolls that moved rows up off the top of the screen or of a scrolling
+    // region: a terminal keeps such rows in its history, even from a region
+    // that does not start at the top (tmux on the main screen).
+    int forward_scrolls = 0;
 
     Shown(const char* term, terminal::DisplayKind kind, int rows = 25, int columns = 80, bool utf8 = true);
     // With capabilities loaded before.
