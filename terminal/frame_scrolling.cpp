@@ -26,7 +26,7 @@
 #include <climits>
 #include <cstring>
 
-#include "terminal/frame_output.h"
+#include "terminal/frame.h"
 
 namespace terminal {
 namespace {
@@ -85,16 +85,14 @@ int bytes_to_write(const Frame& f, int (&written)[pc_rows], int row) {
 // Every cell of the row is the same: each one as the one after it.
 bool uniform(const uint16_t* row) { return std::memcmp(row, row + 1, (pc_columns - 1) * sizeof row[0]) == 0; }
 
-int size_or_max(std::string_view bytes) { return bytes.empty() ? INT_MAX : static_cast<int>(bytes.size()); }
-
 // `count` rows by the string that takes the count, or the one for a single row
 // again and again: the shorter.
-int repeated_size(std::string_view by_count, const std::string& one, int count) {
+int repeated_size(const FilledIn& by_count, const std::string& one, int count) {
     const int once = one.empty() ? INT_MAX : static_cast<int>(one.size()) * count;
     return std::min(size_or_max(by_count), once);
 }
 
-void put_repeated(Frame& f, std::string_view by_count, const std::string& one, int count) {
+void put_repeated(Frame& f, const FilledIn& by_count, const std::string& one, int count) {
     const int once = one.empty() ? INT_MAX : static_cast<int>(one.size()) * count;
     if (size_or_max(by_count) <= once) {
         put(f, by_count);
@@ -105,7 +103,7 @@ void put_repeated(Frame& f, std::string_view by_count, const std::string& one, i
 
 int add(int a, int b) { return a == INT_MAX || b == INT_MAX ? INT_MAX : a + b; }
 
-int address_size(Frame& f, int row) { return static_cast<int>(cursor_to(f.state.sequences, row, 0).size()); }
+int address_size(Frame& f, int row) { return cursor_to(f.state.sequences, row, 0).size(); }
 
 // The bytes of each way, INT_MAX when the terminal lacks what it needs.
 int region_bytes(Frame& f, const Move& m) {

@@ -1,10 +1,12 @@
 #pragma once
 // The capabilities that take parameters (cursor position, cursor right, erase,
-// colours), filled in once for each set of parameters and kept: filling in a
-// terminfo string costs hundreds of instructions, and a page of text moves the
-// cursor and changes colour dozens of times. Fixed tables, filled in only as
-// they are needed, so that starting costs nothing and a frame allocates nothing.
+// colours, scrolling), filled in once for each set of parameters and kept:
+// filling in a terminfo string costs hundreds of instructions, and a page of
+// text moves the cursor and changes colour dozens of times. Fixed tables,
+// filled in only as they are needed, so that starting costs nothing and a
+// frame allocates nothing.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "terminal/capabilities.h"
@@ -36,39 +38,50 @@ struct Sequences {
 // Forgets the strings filled in from other capabilities.
 void use_capabilities(Sequences& sequences, const Capabilities& capabilities);
 
-// Each is empty when the terminal lacks the capability. A view stays valid
-// until use_capabilities, or, for a string too long for the tables, until the
-// next call.
-std::string_view fill_cursor_to(Sequences& sequences, int row, int column);
-std::string_view fill_cursor_right(Sequences& sequences, int count);
-std::string_view fill_erase_cells(Sequences& sequences, int count);
-std::string_view foreground(Sequences& sequences, int colour);
-std::string_view background(Sequences& sequences, int colour);
-std::string_view scroll_region(Sequences& sequences, int top, int bottom);
+// A string filled in: a view of the bytes kept in the tables, valid until
+// use_capabilities; or, where the tables cannot keep it (too long for a slot,
+// or parameters beyond them), the string itself, held here, so that nothing
+// called later changes what it shows. Empty when the terminal lacks the
+// capability.
+struct FilledIn {
+    std::string_view kept;
+    std::string unkept;
+
+    std::string_view bytes() const { return unkept.empty() ? kept : std::string_view(unkept); }
+    int size() const { return static_cast<int>(bytes().size()); }
+    bool empty() const { return bytes().empty(); }
+};
+
+FilledIn fill_cursor_to(Sequences& sequences, int row, int column);
+FilledIn fill_cursor_right(Sequences& sequences, int count);
+FilledIn fill_erase_cells(Sequences& sequences, int count);
+FilledIn foreground(Sequences& sequences, int colour);
+FilledIn background(Sequences& sequences, int colour);
+FilledIn scroll_region(Sequences& sequences, int top, int bottom);
 // By `count` rows: reverse (the rows move down), insert rows, delete rows.
 // Only the terminal's strings that take the count.
-std::string_view scroll_reverse(Sequences& sequences, int count);
-std::string_view insert_rows(Sequences& sequences, int count);
-std::string_view delete_rows(Sequences& sequences, int count);
+FilledIn scroll_reverse(Sequences& sequences, int count);
+FilledIn insert_rows(Sequences& sequences, int count);
+FilledIn delete_rows(Sequences& sequences, int count);
 
 // The strings of the cursor and erasing, as they were filled in before, or else filled in now.
 inline bool filled_in(const Sequence& slot) { return slot.size != 0 && slot.size != overlong_sequence; }
-inline std::string_view bytes_of(const Sequence& slot) { return std::string_view(slot.bytes, slot.size - 1u); }
+inline FilledIn kept_bytes(const Sequence& slot) { return FilledIn{std::string_view(slot.bytes, slot.size - 1u), {}}; }
 
-inline std::string_view cursor_to(Sequences& sequences, int row, int column) {
+inline FilledIn cursor_to(Sequences& sequences, int row, int column) {
     if (row >= 0 && row < sequence_rows && column >= 0 && column < sequence_columns &&
         filled_in(sequences.cup[row][column]))
-        return bytes_of(sequences.cup[row][column]);
+        return kept_bytes(sequences.cup[row][column]);
     return fill_cursor_to(sequences, row, column);
 }
-inline std::string_view cursor_right(Sequences& sequences, int count) {
+inline FilledIn cursor_right(Sequences& sequences, int count) {
     if (count > 0 && count < sequence_columns && filled_in(sequences.cuf[count]))
-        return bytes_of(sequences.cuf[count]);
+        return kept_bytes(sequences.cuf[count]);
     return fill_cursor_right(sequences, count);
 }
-inline std::string_view erase_cells(Sequences& sequences, int count) {
+inline FilledIn erase_cells(Sequences& sequences, int count) {
     if (count > 0 && count <= sequence_columns && filled_in(sequences.ech[count]))
-        return bytes_of(sequences.ech[count]);
+        return kept_bytes(sequences.ech[count]);
     return fill_erase_cells(sequences, count);
 }
 
