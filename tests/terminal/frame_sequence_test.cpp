@@ -270,19 +270,6 @@ std::string region_left(const std::string& bytes, int rows) {
     return left;
 }
 
-// The first cell right of or below the PC's screen that is not a blank in the
-// default colours, or "".
-std::string outside_the_screen(const Shown& t) {
-    for (int row = 0; row < t.screen.rows; ++row)
-        for (int column = row < 25 ? 80 : 0; column < t.screen.columns; ++column) {
-            const VTermScreenCell c = emulator::cell(t.screen, row, column);
-            if (!(c.bg.type & VTERM_COLOR_DEFAULT_BG) || shown_frame::shown(t.screen, row, column) != U' ')
-                return "row " + std::to_string(row) + " column " + std::to_string(column) +
-                       " is not a blank in the default colours";
-        }
-    return "";
-}
-
 TEST(FrameSequence, RowsThatMovedAreScrolledAndTheScreenShowsAsInVideoMemory) {
     using shown_frame::RowFill;
     struct Case {
@@ -363,7 +350,7 @@ TEST(FrameSequence, RowsThatMovedAreScrolledAndTheScreenShowsAsInVideoMemory) {
             t.forward_scrolls = 0;
             const std::string bytes = t.show();
             expect_shown(t, Step{}, step.name);
-            EXPECT_EQ(outside_the_screen(t), "") << step.name;
+            EXPECT_EQ(shown_frame::outside_the_screen(t), "") << step.name;
             EXPECT_EQ(t.forward_scrolls, 0) << step.name << ": rows scrolled up into the terminal's history";
             EXPECT_EQ(region_left(bytes, c.rows), "") << step.name << ": the scrolling region is left set";
             if (std::string(step.name) == "one line down" || std::string(step.name) == "one line up") {

@@ -123,6 +123,19 @@ void Shown::put(int index, uint8_t character, uint8_t attribute) {
     cells[static_cast<size_t>(index)] = static_cast<uint16_t>(attribute << 8 | character);
 }
 
+std::string outside_the_screen(const Shown& t) {
+    const terminal::Layout layout = terminal::layout_of(t.screen.rows, t.screen.columns);
+    if (layout.notice_row >= 0) return "";  // a terminal too small: the notice is there
+    for (int row = 0; row < t.screen.rows; ++row)
+        for (int column = row < layout.shown_rows ? layout.shown_columns : 0; column < t.screen.columns; ++column) {
+            const VTermScreenCell c = emulator::cell(t.screen, row, column);
+            if (!(c.bg.type & VTERM_COLOR_DEFAULT_BG) || shown(t.screen, row, column) != U' ')
+                return "row " + std::to_string(row) + " column " + std::to_string(column) +
+                       " is not a blank in the default colours";
+        }
+    return "";
+}
+
 char32_t shown(const emulator::Emulator& e, int row, int column) {
     uint32_t c = emulator::cell(e, row, column).chars[0];
     return c == 0 ? U' ' : c;

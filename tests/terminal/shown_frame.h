@@ -51,6 +51,11 @@ struct Shown {
     void resize(int rows, int columns);
 };
 
+// The first cell right of or below the part of the PC's screen that the
+// terminal shows which is not a blank in the default colours, or "": the
+// terminal's own cells there stay as they were.
+std::string outside_the_screen(const Shown& t);
+
 // What the emulator shows at a cell, a never-written cell as a blank.
 char32_t shown(const emulator::Emulator& e, int row, int column);
 
