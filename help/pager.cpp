@@ -46,12 +46,12 @@ uint8_t zone_left_columns[status_bar_entries];
 uint8_t zone_right_columns[status_bar_entries];
 
 struct PagerState {
-    uint16_t top_line;
-    uint16_t drawn_top;  // entry_count + 1 (no top line) when the page must be drawn anew
-    uint16_t page_start;
-    uint16_t page_end;
+    uint16_t top_line = 0;
+    uint16_t drawn_top = 0;  // entry_count + 1 (no top line) when the page must be drawn anew
+    uint16_t page_start = 0;
+    uint16_t page_end = 0;
 };
-PagerState pager{};
+PagerState pager;
 
 // The top line of the page that ends with the document's last line. A document of
 // fewer lines than a page has only the page at line 0.
