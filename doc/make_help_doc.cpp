@@ -302,21 +302,25 @@ std::string topic_table_source(const Layout& layout) {
            "}  // namespace app\n";
 }
 
+// Writes the output whole, or fails and leaves none.
+bool write_output(const fs::path& output_path, const std::string& bytes, const std::string& what) {
+    std::ofstream out(output_path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (out) return true;
+    fail(output_path.string(), "cannot write the " + what);
+    std::error_code ignored;
+    fs::remove(output_path, ignored);
+    return false;
+}
+
 int write_topic_table(const fs::path& layout_path, const fs::path& output_path) {
+    // A failed build must not leave an older table looking current.
     std::error_code ignored;
     fs::remove(output_path, ignored);
     Layout layout;
     if (!read_layout(layout_path, layout)) return 1;
-    const std::string source = topic_table_source(layout);
-    std::ofstream out(output_path, std::ios::binary);
-    out.write(source.data(), static_cast<std::streamsize>(source.size()));
-    out.close();
-    if (!out) {
-        fail(output_path.string(), "cannot write the topic table");
-        fs::remove(output_path, ignored);
-        return 1;
-    }
-    return 0;
+    return write_output(output_path, topic_table_source(layout), "topic table") ? 0 : 1;
 }
 
 }  // namespace
@@ -342,14 +346,7 @@ int main(int argc, char** argv) {
     std::string document;
     if (!assemble(layout, document)) return 1;
 
-    std::ofstream out(output_path, std::ios::binary);
-    out.write(document.data(), static_cast<std::streamsize>(document.size()));
-    out.close();
-    if (!out) {
-        fail(output_path.string(), "cannot write the document");
-        fs::remove(output_path, ignored);
-        return 1;
-    }
+    if (!write_output(output_path, document, "document")) return 1;
     if (argc == 4) report(layout, document.size());
     return 0;
 }
