@@ -154,7 +154,7 @@ Capabilities load_capabilities(const char* term) {
     if (cur_term != nullptr) del_curterm(cur_term);
     if (term == nullptr || *term == '\0' || setupterm(term, 1, &error) != 0)
         return ansi_capabilities();
-    Capabilities c;
+    Capabilities c{};
     c.cup = string_capability(cursor_address);
     keep_if_fillable(c.cup, 2);
     if (c.cup.empty()) {
