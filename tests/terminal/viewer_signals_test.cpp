@@ -200,7 +200,8 @@ TEST(ViewerSuspend, CtrlZAndSigtstpGiveTheTerminalBackUntilContinued) {
 // cannot take the terminal again, and says so instead of ending as if all
 // were well.
 TEST(ViewerSuspend, ATerminalThatCannotBeTakenAgainIsReported) {
-    const std::string error_file = testing::TempDir() + "qnt-suspend-error.txt";
+    // Its own name: the same test may run at once in another process (ctest -j).
+    const std::string error_file = testing::TempDir() + "qnt-suspend-error-" + std::to_string(getpid()) + ".txt";
     std::remove(error_file.c_str());
     Viewer v({true, {}, "exec 2>'" + error_file + "'"});
     ASSERT_TRUE(v.at_menu_with_mouse());
