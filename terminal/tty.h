@@ -1,5 +1,5 @@
 #pragma once
-// The terminal device: its line settings, its size, and writing to it.
+// The terminal device: its line settings, its size, and reading and writing it.
 #include <sys/types.h>
 #include <termios.h>
 
