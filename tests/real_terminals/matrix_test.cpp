@@ -70,13 +70,15 @@ struct ScriptRun {
         // The repaint writes at least every glyph again: so it did happen.
         const long long written = viewer_process::bytes_written(s.viewer);
         kill(s.viewer, SIGWINCH);
-        ASSERT_TRUE(session::settle(s, written + glyphs)) << "no full repaint after a resize notice";
+        ASSERT_TRUE(session::settle(s, written + glyphs))
+            << "no full repaint after a resize notice: " << viewer_process::bytes_written(s.viewer) - written
+            << " bytes written for " << glyphs << " glyphs shown:\n"
+            << picture::text(drawn);
         const picture::Picture repainted = picture::of(s.outer.screen);
         const std::string wrong = picture::differences(repainted, drawn);
         EXPECT_TRUE(wrong.empty()) << session::name_of(s.c) << ", after " << step.name
                                    << ": the screen drawn step by step differs from a full repaint:\n"
-                                   << wrong << "screen drawn step by step:\n"
-                                   << picture::text(drawn);
+                                   << wrong;
         // The repaint's clear may put the screen into tmux's history.
         session::clear_history(s);
         shown = repainted;
@@ -100,6 +102,11 @@ struct ScriptRun {
     }
 };
 
+// How long a key may take to show: generous, since each case runs beside
+// others on a loaded machine, yet short enough that a lost key does not hold
+// the run up for long.
+constexpr int key_deadline_ms = 10000;
+
 class Matrix : public testing::TestWithParam<Case> {};
 
 TEST_P(Matrix, EveryStepOfTheKeyScriptEqualsAFullRepaint) {
@@ -117,7 +124,11 @@ TEST_P(Matrix, EveryStepOfTheKeyScriptEqualsAFullRepaint) {
             EXPECT_STREQ(GetParam().term, "vt100") << "no mouse reports asked for, so no " << step.name;
             continue;
         }
-        ASSERT_TRUE(session::settle(r.s, written)) << "nothing drawn after " << step.name;
+        // A lost key fails its step; the script goes on from where the viewer is.
+        if (!session::settle(r.s, written, key_deadline_ms)) {
+            ADD_FAILURE() << session::name_of(GetParam()) << ": nothing drawn after " << step.name;
+            continue;
+        }
         r.check(step);
         if (testing::Test::HasFatalFailure()) return;
     }

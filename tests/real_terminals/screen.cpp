@@ -28,9 +28,11 @@ command::Result run(const Session& s, const std::vector<std::string>& arguments)
 std::string open(Session& s) {
     if (std::string(QNT_SCREEN).empty()) return "GNU screen is not installed (tools/setup.sh installs it)";
     mkdir((s.directory + "/sockets").c_str(), 0700);
-    // The viewer's TERM, the alternate screen honoured, no greeting.
+    // The viewer's TERM, the alternate screen honoured, no greeting, and no
+    // login record (whose failure would show as a message).
     const std::string configuration = s.directory + "/screenrc";
     std::ofstream(configuration) << "startup_message off\n"
+                                 << "deflogin off\n"
                                  << "term " << s.c.term << "\n"
                                  << "altscreen on\n"
                                  << "defutf8 on\n"
@@ -59,11 +61,14 @@ void close(Session& s) {
 }
 
 bool catch_up(Session& s) {
-    // The window's title, set behind the viewer's bytes, changes only once
-    // screen has read them all.
-    const std::string marker = "matrix-" + std::to_string(++s.markers);
-    write_behind_viewer(s, "\x1bk" + marker + "\x1b\\");
-    if (!pty_run::wait_until(s.outer, [&] { return run(s, {"-Q", "title"}).output == marker; })) return false;
+    // A string screen passes through to the terminal as it stands, behind the
+    // viewer's bytes: once the client has it, screen has read and drawn all
+    // before it. (A title of screen's own may show on its message line.)
+    const std::string marker = "\x1b]2;matrix-" + std::to_string(++s.markers) + "\x07";
+    const size_t from = s.outer.output.size();
+    write_behind_viewer(s, "\x1bP" + marker + "\x1b\\");
+    if (!pty_run::wait_until(s.outer, [&] { return s.outer.output.find(marker, from) != std::string::npos; }))
+        return false;
     const size_t before = s.outer.output.size();
     run(s, {"-X", "redisplay"});
     return wait_for_quiet_client(s, before);

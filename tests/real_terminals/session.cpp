@@ -141,14 +141,22 @@ void close(Session& s) {
     s.directory.clear();
 }
 
-bool settle(Session& s, long long written_before) {
-    if (!pty_run::wait_until(s.outer, [&] {
-            return viewer_process::bytes_written(s.viewer) > written_before &&
-                   viewer_process::waits_for_input(s.viewer);
-        }))
+bool settle(Session& s, long long written_before, int timeout_ms) {
+    if (!pty_run::wait_until(
+            s.outer,
+            [&] {
+                return viewer_process::bytes_written(s.viewer) > written_before &&
+                       viewer_process::waits_for_input(s.viewer);
+            },
+            timeout_ms))
         return false;
     switch (s.c.host) {
-        case Host::libvterm: return pty_run::wait_until(s.outer, [] { return true; });  // what is left in the terminal
+        case Host::libvterm:
+            // Every byte the viewer wrote: the kernel hands them to the
+            // terminal's side a moment after the write returned.
+            return pty_run::wait_until(s.outer, [&] {
+                return static_cast<long long>(s.outer.output.size()) >= viewer_process::bytes_written(s.viewer);
+            });
         case Host::tmux: return tmux::catch_up(s);
         case Host::screen: return screen::catch_up(s);
     }

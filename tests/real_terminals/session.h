@@ -48,7 +48,7 @@ void close(Session& s);
 // whatever it wrote), has drawn everything and waits for input, and the
 // emulator shows what the terminal holds (tmux and screen: through a client
 // that they have drawn anew). False at the deadline.
-bool settle(Session& s, long long written_before = -1);
+bool settle(Session& s, long long written_before = -1, int timeout_ms = pty_run::deadline_ms);
 
 // The viewer's exit status once it has ended; -1 at the deadline.
 int wait_for_end(Session& s);
