@@ -28,11 +28,13 @@ command::Result run(const Session& s, const std::vector<std::string>& arguments)
 std::string open(Session& s) {
     if (std::string(QNT_SCREEN).empty()) return "GNU screen is not installed (tools/setup.sh installs it)";
     mkdir((s.directory + "/sockets").c_str(), 0700);
-    // The viewer's TERM, the alternate screen honoured, no greeting, and no
-    // login record (whose failure would show as a message).
+    // The viewer's TERM, the alternate screen honoured, no greeting, no
+    // login record (whose failure would show as a message), and the session
+    // ended when its client's terminal closes (a test killed at its timeout).
     const std::string configuration = s.directory + "/screenrc";
     std::ofstream(configuration) << "startup_message off\n"
                                  << "deflogin off\n"
+                                 << "autodetach off\n"
                                  << "term " << s.c.term << "\n"
                                  << "altscreen on\n"
                                  << "defutf8 on\n"

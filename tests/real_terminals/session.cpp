@@ -56,10 +56,7 @@ std::string name_of(const Case& c) {
 
 void PrintTo(const Case& c, std::ostream* out) { *out << name_of(c); }
 
-std::vector<std::string> viewer_environment() {
-    const char* options = std::getenv("ASAN_OPTIONS");
-    return {"ASAN_OPTIONS=" + std::string(options && *options ? std::string(options) + ":" : "") + "detect_leaks=0"};
-}
+std::vector<std::string> viewer_environment() { return {pty_run::sanitizer_options("detect_leaks=0")}; }
 
 std::vector<std::string> pane_command(Session& s) {
     // The pane's program notes the viewer's terminal and pid for the test,
@@ -121,9 +118,8 @@ std::string open(Session& s, const Case& c) {
         case Host::libvterm: {
             std::vector<std::string> argv{QNT_VIEWER};
             for (const std::string& a : viewer_arguments(c)) argv.push_back(a);
-            std::vector<std::string> environment = viewer_environment();
-            environment.push_back(std::string("TERM=") + c.term);
-            pty_run::start(s.outer, argv, environment, c.rows, c.columns);
+            // Its terminal closes only once it has ended: the leak checker may run.
+            pty_run::start(s.outer, argv, {std::string("TERM=") + c.term}, c.rows, c.columns);
             s.viewer = s.outer.program;
             return "";
         }
@@ -151,12 +147,15 @@ bool settle(Session& s, long long written_before, int timeout_ms) {
             timeout_ms))
         return false;
     switch (s.c.host) {
-        case Host::libvterm:
-            // Every byte the viewer wrote: the kernel hands them to the
-            // terminal's side a moment after the write returned.
-            return pty_run::wait_until(s.outer, [&] {
-                return static_cast<long long>(s.outer.output.size()) >= viewer_process::bytes_written(s.viewer);
-            });
+        case Host::libvterm: {
+            // The kernel hands the viewer's bytes to the terminal's side a
+            // moment after the write returned: a title written behind them
+            // shows when they have all come.
+            const std::string marker = "\x1b]2;matrix-" + std::to_string(++s.markers) + "\x07";
+            const size_t from = s.outer.output.size();
+            if (write(s.outer.slave, marker.data(), marker.size()) != static_cast<ssize_t>(marker.size())) return false;
+            return pty_run::wait_until(s.outer, [&] { return s.outer.output.find(marker, from) != std::string::npos; });
+        }
         case Host::tmux: return tmux::catch_up(s);
         case Host::screen: return screen::catch_up(s);
     }

@@ -35,6 +35,13 @@ std::string open(Session& s) {
     const command::Result started = run(s, arguments);
     if (started.exit_code != 0) return "tmux new-session failed: " + std::to_string(started.exit_code);
     pty_run::start(s.outer, tmux_command(s, {"attach-session", "-t", "matrix"}), {"TMUX"}, s.c.rows, s.c.columns);
+    if (!pty_run::wait_until(s.outer, [&] {
+            return run(s, {"display-message", "-p", "-t", "matrix", "#{session_attached}"}).output == "1\n";
+        }))
+        return "the tmux client did not attach";
+    // Should the test be killed (a ctest timeout), its client's terminal
+    // closes: the session then ends too, and the viewer with it.
+    run(s, {"set-option", "-g", "destroy-unattached", "on"});
     return wait_for_viewer(s);
 }
 
