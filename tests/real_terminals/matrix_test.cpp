@@ -31,10 +31,10 @@ std::vector<Case> matrix() {
         }
     };
     // tmux with the descriptions it is meant to be used with, and a VT100's,
-    // whose scrolling differs.
+    // whose scrolling differs, in windows of every size.
     add(Host::tmux, "tmux-256color", true);
     add(Host::tmux, "screen-256color", true);
-    add(Host::tmux, "vt100", false);
+    add(Host::tmux, "vt100", true);
     add(Host::screen, "screen", true);
     // A VT100 has 24 rows; the others any size.
     for (const char* term : {"xterm-256color", "tmux-256color", "screen-256color", "screen", "linux", "xterm-mono"})
