@@ -46,7 +46,6 @@ std::vector<Case> matrix() {
 struct ScriptRun {
     session::Session s;
     picture::Picture shown{};  // after the last step
-    int tmux_history_checks = 0;
 
     ~ScriptRun() { session::close(s); }
 
