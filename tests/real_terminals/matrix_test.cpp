@@ -35,6 +35,11 @@ std::vector<Case> matrix() {
     add(Host::tmux, "tmux-256color", true);
     add(Host::tmux, "screen-256color", true);
     add(Host::tmux, "vt100", true);
+    // GNU screen 4.9 (Debian 12) fails here for reasons of its own, not the
+    // viewer's: it asks its terminal for SGR mouse reports and passes them on
+    // without their "<" ("ESC [ M 65;40;10M"), so the wheel never arrives;
+    // and with an xterm-256color terminal outside it holds a lone Esc until
+    // the next key, so Esc back to the menu and the end do not come.
     add(Host::screen, "screen", true);
     // A VT100 has 24 rows; the others any size.
     for (const char* term : {"xterm-256color", "tmux-256color", "screen-256color", "screen", "linux", "xterm-mono"})
