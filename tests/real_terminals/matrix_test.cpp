@@ -59,7 +59,7 @@ struct ScriptRun {
     void check(const key_script::Step& step) {
         SCOPED_TRACE(step.name);
         const picture::Picture drawn = picture::of(s.outer.screen);
-        const int glyphs = glyph_count(drawn);
+        const int glyphs = picture::glyph_cells(drawn);
         EXPECT_GT(glyphs, 0) << "an empty screen";
         if (!step.shows.empty()) {
             EXPECT_TRUE(picture::holds(drawn, step.shows)) << step.shows << " is not shown:\n" << picture::text(drawn);
@@ -86,12 +86,6 @@ struct ScriptRun {
         // The repaint's clear may put the screen into tmux's history.
         session::clear_history(s);
         shown = repainted;
-    }
-
-    static int glyph_count(const picture::Picture& p) {
-        int count = 0;
-        for (const picture::Cell& c : p.cells) count += c.glyph != U' ';
-        return count;
     }
 
     // Sends the step's keys; false for the wheel when nobody asked the

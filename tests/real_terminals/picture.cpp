@@ -60,9 +60,9 @@ std::string differences(const Picture& expected, const Picture& got, int limit) 
     return report;
 }
 
-int shown_cells(const Picture& p) {
+int glyph_cells(const Picture& p) {
     int count = 0;
-    for (const Cell& c : p.cells) count += c.glyph != U' ' || c.bg != "default";
+    for (const Cell& c : p.cells) count += c.glyph != U' ';
     return count;
 }
 

@@ -28,9 +28,8 @@ Picture of(const emulator::Emulator& e);
 // `limit` of them and a count of the rest; empty when the two are the same.
 std::string differences(const Picture& expected, const Picture& got, int limit = 8);
 
-// Cells that show something: a glyph other than a blank, or a background other
-// than the default one.
-int shown_cells(const Picture& p);
+// Cells that hold a glyph other than a blank.
+int glyph_cells(const Picture& p);
 
 // Whether the text (UTF-8) stands somewhere on a row.
 bool holds(const Picture& p, const std::string& text);
