@@ -8,10 +8,11 @@ tools=$(dirname "$0")
 
 # The viewer's own build needs the first line only (run.sh installs just that).
 # The tests also build the fuzz targets, with clang and its libFuzzer runtime,
-# and compile terminal descriptions of their own with tic (ncurses-bin).
+# and compile terminal descriptions of their own with tic (ncurses-bin), and run
+# the viewer inside tmux and GNU screen.
 "$tools/ensure_packages.sh" g++ cmake make pkg-config libncurses-dev \
     libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev locales ncurses-bin \
-    clang libclang-rt-dev lintian mandoc groff-base dpkg-dev file
+    clang libclang-rt-dev lintian mandoc groff-base dpkg-dev file tmux screen
 
 build_dir=$1; shift
 cmake -S "$tools/.." -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

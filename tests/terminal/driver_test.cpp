@@ -161,7 +161,9 @@ TEST(Driver, EndingSignalsGoThroughTheBreakHook) {
 }
 
 TEST(Driver, TheTerminalClosingEndsTheProgram) {
-    Driver d("keys");
+    // A sanitizer build whose terminal closed under it can spin for ever in
+    // the leak checker's pass at the exit: no leak check for this process.
+    Driver d("keys", {pty_run::sanitizer_options("detect_leaks=0")});
     ASSERT_TRUE(d.ready());
     close(d.run.master);  // the terminal window closes
     d.run.master = -1;

@@ -59,8 +59,29 @@ void close(Emulator& e) {
     e.vt = nullptr;
 }
 
+namespace {
+
+// Where the bytes' last UTF-8 character starts when it is not whole yet, else
+// their size.
+size_t whole_characters_end(const std::string& bytes) {
+    size_t start = bytes.size();
+    for (int back = 1; back <= 3 && start > 0; ++back) {
+        const auto byte = static_cast<uint8_t>(bytes[--start]);
+        if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+        const int length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? start : bytes.size();
+    }
+    return bytes.size();
+}
+
+}  // namespace
+
 void feed(Emulator& e, const std::string& bytes) {
-    if (!bytes.empty()) vterm_input_write(e.vt, bytes.data(), bytes.size());
+    std::string text = e.unfinished + bytes;
+    const size_t end = whole_characters_end(text);
+    e.unfinished = text.substr(end);
+    text.resize(end);
+    if (!text.empty()) vterm_input_write(e.vt, text.data(), text.size());
     vterm_screen_flush_damage(e.screen);
 }
 

@@ -17,10 +17,14 @@ struct Emulator {
     int mouse;            // VTERM_PROP_MOUSE_*: which reports the program asked for
     int bells;
     std::string replies;  // what the terminal would send back (answers to queries)
+    std::string unfinished;  // the start of a UTF-8 character whose rest has not come yet
 };
 
 void open(Emulator& e, int rows, int columns);
 void close(Emulator& e);
+// Bytes as they come from the program, in pieces cut anywhere: a character's
+// UTF-8 bytes are held back until it is whole, since libvterm 0.1.4 goes wrong
+// on a character cut between two writes (it can scroll the screen a line).
 void feed(Emulator& e, const std::string& bytes);
 
 VTermScreenCell cell(const Emulator& e, int row, int column);  // from 0

@@ -257,6 +257,11 @@ termios settings_now(const Run& run) {
     return now;
 }
 
+std::string sanitizer_options(const std::string& added) {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return "ASAN_OPTIONS=" + (options && *options ? std::string(options) + ":" : std::string()) + added;
+}
+
 int run_without_terminal(const std::vector<std::string>& arguments, std::string& error_output) {
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0) return -1;

@@ -73,6 +73,10 @@ char last_meta_escape_sequence(const Run& run);
 // the colours reset and metaSendsEscape as it was.
 void expect_terminal_restored(Run& run);
 
+// "ASAN_OPTIONS=" the test's own options and the added ones ("name=value:..."),
+// as an environment change for start.
+std::string sanitizer_options(const std::string& added);
+
 // Runs a program with standard input and output not a terminal; its exit code
 // and what it wrote to standard error.
 int run_without_terminal(const std::vector<std::string>& arguments, std::string& error_output);

@@ -203,7 +203,9 @@ TEST(ViewerSuspend, ATerminalThatCannotBeTakenAgainIsReported) {
     // Its own name: the same test may run at once in another process (ctest -j).
     const std::string error_file = testing::TempDir() + "qnt-suspend-error-" + std::to_string(getpid()) + ".txt";
     std::remove(error_file.c_str());
-    Viewer v({true, {}, "exec 2>'" + error_file + "'"});
+    // A sanitizer build whose terminal closed under it can spin for ever in
+    // the leak checker's pass at the exit: no leak check for the viewer here.
+    Viewer v({true, {}, "exec 2>'" + error_file + "'; export ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\""});
     ASSERT_TRUE(v.at_menu_with_mouse());
     pty_run::type(v.run, "\x1a");
     ASSERT_TRUE(pty_run::wait_for_stop(v.run));
