@@ -67,8 +67,7 @@ void console_set_cursor_shape(CursorShape shape) { cursor_shape = shape; }
 CursorShape console_cursor_shape() { return cursor_shape; }
 
 void console_clear() {
-    for (unsigned i = 0; i < screen_cells; ++i)
-        poke_cell(colour_segment, i, static_cast<uint16_t>(attribute << 8 | ' '));
+    fill_cells(colour_segment, 0, screen_cells, static_cast<uint16_t>(attribute << 8 | ' '));
     cursor_column = 1;
     cursor_row = 1;
 }
