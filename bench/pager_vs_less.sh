@@ -12,7 +12,8 @@
 #     Esc (less: start, its first page, q);
 #   - a search that jumps to the document's end: instructions (a session with the
 #     search less one without it) and the time from Enter to the last byte drawn;
-#   - peak resident memory (the largest of the sessions without valgrind).
+#   - peak resident memory (VmHWM, the largest seen in the sessions without
+#     valgrind, read before each key).
 # The viewer runs as a controlled launch (no title screen). It pages and
 # searches from entry A, "Keyword search", which opens at the top of the
 # document; less is given the same keyword after "/". A summary table of the
@@ -86,33 +87,43 @@ def drain(fd, quiet, deadline=60.0):
 peak_rss_kb = {}
 
 
+def note_peak_rss(pid, name):
+    """The program's peak resident memory so far (VmHWM, which starts anew at
+    exec), kept under `name` when it is the largest seen."""
+    try:
+        with open(f"/proc/{pid}/status") as status:
+            for line in status:
+                if line.startswith("VmHWM:"):
+                    peak_rss_kb[name] = max(peak_rss_kb.get(name, 0), int(line.split()[1]))
+    except OSError:
+        pass   # it has ended
+
+
 def session(argv, steps, quiet, name=None):
     """Runs the program; each step is (keys, measured). Returns the bytes and
     the seconds from sending to the last byte of every measured step. Keeps
-    the process's peak resident memory under `name`."""
+    the process's peak resident memory under `name`, read before each step."""
     pid, fd = spawn(argv)
     drain(fd, quiet * 3)
     measured = []
     for keys, measure in steps:
+        if name:
+            note_peak_rss(pid, name)
         sent = time.monotonic()
         os.write(fd, keys.encode())
         data, last = drain(fd, quiet)
         if measure:
             measured.append((len(data), last - sent))
     deadline = time.monotonic() + 30
-    usage = None
     while time.monotonic() < deadline:
-        done, _, usage = os.wait4(pid, os.WNOHANG)
+        done, _ = os.waitpid(pid, os.WNOHANG)
         if done:
             break
-        usage = None
         drain(fd, 0.2, 1.0)
     else:
         os.kill(pid, signal.SIGKILL)
         os.waitpid(pid, 0)
     os.close(fd)
-    if name and usage:
-        peak_rss_kb[name] = max(peak_rss_kb.get(name, 0), usage.ru_maxrss)
     return measured
 
 
@@ -216,6 +227,8 @@ print(f"qnthelp / less for the search: "
 
 # The summary: every figure and its ratios, from this one run.
 def k(value):
+    if value < 1000:
+        return f"{value:,.0f}"
     return f"{value / 1000:,.1f} k" if value < 100000 else f"{value / 1e6:,.3f} M"
 
 

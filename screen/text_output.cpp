@@ -98,9 +98,18 @@ void set_text_attr(uint16_t attribute) {
 void write_text(const char* text) {
     unsigned index = cell_index(write_position.column, write_position.row);
     uint16_t written = 0;
-    for (; *text; ++text, ++written)
-        pc::poke_cell(screen_scheme.buffer_segment, index + written,
-                      static_cast<uint16_t>(write_position.attribute << 8 | static_cast<uint8_t>(*text)));
+    // A row's worth of cells at a time, stored at once; a text may run on
+    // past the row's end, and past the screen's, where it is dropped.
+    uint16_t cells[pc::screen_columns];
+    unsigned count = 0;
+    for (; *text; ++text, ++written) {
+        cells[count++] = static_cast<uint16_t>(write_position.attribute << 8 | static_cast<uint8_t>(*text));
+        if (count == pc::screen_columns || text[1] == '\0') {
+            const unsigned first = index + written + 1 - count;
+            if (first < pc::screen_cells) pc::store_cells(screen_scheme.buffer_segment, static_cast<int>(first), cells, count);
+            count = 0;
+        }
+    }
     write_position.column = static_cast<uint16_t>(write_position.column + written);
     pc::console_move_cursor(write_position.column, write_position.row);
 }
