@@ -9,7 +9,8 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 tools/setup.sh build
 (cd build && ctest --output-on-failure -j "$(nproc)")
 
-# The Debian package of the plain build: lintian, then dpkg -i and -r.
+# The Debian package of the plain build: its size, lintian, then dpkg -i and -r
+# in a throwaway root (the machine's own packages stay as they are).
 tools/check_package.sh build
 
 tools/setup.sh build-asan -DQNT_SANITIZE=ON

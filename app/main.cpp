@@ -1,6 +1,7 @@
 // The process entry: the one place that joins the program to the terminal front
 // end. The front end takes the terminal; the program then runs on the emulated PC
 // with its own path in DOS form as argument 0, as DOS would hand it over.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,7 +14,11 @@
 namespace {
 
 // Status 1 when standard output could not take the text (a full disk, a closed pipe).
+// A pipe whose reader is gone would end the process by SIGPIPE before the write
+// could fail, so SIGPIPE is ignored: the process ends right after this print,
+// and the terminal is never taken.
 int print_on_standard_output(const std::string& text) {
+    std::signal(SIGPIPE, SIG_IGN);
     const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
     if (std::fflush(stdout) == 0 && written) return 0;
     std::perror("qnthelp: standard output");

@@ -15,7 +15,8 @@ constexpr uint16_t panel_background = 3;  // cyan, for the title row and the bod
 constexpr uint16_t shadow_colour = 1;     // blue
 constexpr uint16_t black = 0;
 
-// Every line ends by column 70, inside the panel.
+// Every line ends by column 70, inside the panel. The advice says which screen
+// it is for: on this one any key goes on to the menu, and nothing else counts.
 struct TitleLine {
     uint16_t column;
     uint16_t row;
@@ -26,9 +27,9 @@ constexpr TitleLine title_lines[] = {
     {13, 9, "Help viewer - the manual of QUENTARA, topic by topic"},
     {15, 12, "This utility is part of QUENTARA version 5.0"},
     {15, 13, "and provides help for using the program."},
-    {15, 14, "Choose a topic by its letter or with the mouse."},
-    {15, 15, "Alt-S searches a keyword, Esc or a right click leaves."},
-    {23, 19, "Press any key to continue"},
+    {15, 14, "At the menu, choose a topic by its letter or a click."},
+    {15, 15, "In a topic, Alt-S searches a keyword, Esc goes back."},
+    {23, 19, "Press any key to go on to the menu"},
 };
 
 }  // namespace

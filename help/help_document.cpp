@@ -155,10 +155,20 @@ bool file_goes_on(int16_t handle) {
     return pc::dos_read(handle, &byte, 1) == 1;
 }
 
-// A document cut for want of room is shown up to its last whole line; the user
-// is told once, with the number of the file's last line shown (the file's first
-// line, which is never shown, is line 1). Skip goes on with what fits; Quit ends
-// the program in the box.
+// The text read up to, not including, its last CR LF: a file read only in part
+// is shown to its last whole line, never to a line cut in the middle. 0 when
+// what was read holds no CR LF.
+uint16_t end_of_last_whole_line(uint16_t size) {
+    const uint8_t* text = help_document.text;
+    for (uint32_t at = size; at >= 2; --at)
+        if (text[at - 2] == '\r' && text[at - 1] == '\n') return static_cast<uint16_t>(at - 2);
+    return 0;
+}
+
+// A document cut, longer than is read or for want of room, is shown up to its
+// last whole line; the user is told once, with the number of the file's last line
+// shown (the file's first line, which is never shown, is line 1). Skip goes on
+// with what fits; Quit ends the program in the box.
 void tell_document_cut() {
     char text[48];
     std::snprintf(text, sizeof text, "%s too long: shown to line %u", document_name,
@@ -186,12 +196,14 @@ int16_t load_help_document() {
         count = pc::dos_read(help_document.handle, files::arena_address(free_paragraph, 0),
                              static_cast<uint16_t>(limit));
     const auto size_read = static_cast<uint16_t>(count < 0 ? 0 : count);
-    index_help_document(size_read);
-    // Cut by the arena, not by the reader's own limit of 65,533 bytes: the table
-    // did not fit behind the whole text, or the text itself did not fit.
-    const bool table_cut = help_document.size < size_read;
-    const bool text_cut = count >= 0 && size_read == limit && limit < max_document_size &&
-                          file_goes_on(help_document.handle);
+    help_document.text = files::arena_address(free_paragraph, 0);
+    // The file holds more than the read took, whether the reader's own limit of
+    // 65,533 bytes or the arena's room stopped it.
+    const bool text_cut = count >= 0 && size_read == limit && file_goes_on(help_document.handle);
+    const uint16_t size = text_cut ? end_of_last_whole_line(size_read) : size_read;
+    index_help_document(size);
+    // Or the table did not fit behind the whole text.
+    const bool table_cut = help_document.size < size;
     if (table_cut || text_cut) tell_document_cut();
     return 0;
 }

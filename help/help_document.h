@@ -24,7 +24,9 @@ constexpr uint16_t not_found = 0xFFFF;
 constexpr uint16_t max_document_size = 65533;
 
 // Opens "QNT50.DOC" through the search directories, reads it to the arena's free
-// paragraph and indexes it. 0: loaded; 1: not opened (the user has been told).
+// paragraph and indexes it. A file longer than is read, or than the arena holds
+// with its table, is kept to its last whole line that fits, and the user is told
+// once. 0: loaded; 1: not opened (the user has been told).
 int16_t load_help_document();
 
 // Lays the CR LF paragraph and the line table behind size bytes of text that stand

@@ -18,19 +18,25 @@ int16_t input_line(char* buffer, uint16_t n) {
     uint16_t i = 0;
     int16_t result = 0;
     for (;;) {
-        // A key that was waiting and reads as 0 is the first half of an extended
-        // key; a 0 without one is only "nothing yet".
-        const bool key_waiting = pc::console_key_waiting();
-        const auto k = static_cast<uint8_t>(screen::get_key_or_click());
-        if (k == 0) {
-            if (!key_waiting) {
+        // Each pass asks once whether a key waits. When one does, get_key_or_click
+        // takes that key (keys only come, never go), so a 0 from it is always the
+        // first half of an extended key; when none does, only the mouse is asked,
+        // and a key that comes in meanwhile waits whole for the next pass.
+        uint8_t k = 0;
+        if (pc::console_key_waiting()) {
+            k = static_cast<uint8_t>(screen::get_key_or_click());
+            if (k == 0) {
+                // Arrows and function keys would otherwise enter their scan codes
+                // as letters (Up as "H"): the scan code is dropped with its 0.
+                if (pc::console_key_waiting()) pc::console_read_key();
+                continue;
+            }
+        } else {
+            k = static_cast<uint8_t>(screen::get_click());
+            if (k == 0) {
                 screen::wait_for_input();
                 continue;
             }
-            // Arrows and function keys would otherwise enter their scan codes as
-            // letters (Up as "H"): the scan code is dropped with its 0.
-            if (pc::console_key_waiting()) pc::console_read_key();
-            continue;
         }
         buffer[i] = static_cast<char>(k);
         if (k != enter) pc::console_put_char(k);

@@ -92,6 +92,10 @@ int16_t get_choice_or_wheel(const char* keys, uint16_t extended, uint16_t show_c
 
 int16_t get_key_or_click() {
     if (pc::console_key_waiting()) return pc::console_read_key();
+    return get_click();
+}
+
+int16_t get_click() {
     if (mouse_release_count(left_button) != 0) return 13;
     if (mouse_release_count(right_button) != 0) return 27;
     return 0;

@@ -40,6 +40,10 @@ int16_t get_choice_or_wheel(const char* keys, uint16_t extended, uint16_t show_c
 // else 0. Never waits.
 int16_t get_key_or_click();
 
+// The clicks of get_key_or_click without looking at the keyboard: 13 for a left
+// release; else 27 for a right release; else 0. Never waits.
+int16_t get_click();
+
 // Drops waiting keys and both buttons' pending releases.
 void flush_input();
 

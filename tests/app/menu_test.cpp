@@ -89,6 +89,41 @@ TEST(MainMenu, EscRightClickAndTheLastEntryEndTheProgram) {
     }
 }
 
+TEST(MainMenu, AnyKeyAtTheTitleScreenGoesOnToTheMenuAndAClickDoesNothing) {
+    // Keys that end the program or search elsewhere only go on from the title
+    // screen; a right click there is no Esc.
+    struct Case {
+        const char* name;
+        void (*press)();
+    };
+    const Case cases[] = {
+        {"Esc", [] { type("\x1b"); }},
+        {"Alt-S", [] { headless::press_extended(pc::scan::alt_s); }},
+        {"L", [] { type("L"); }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EXIT(
+            {
+                pc::mouse_install(true);
+                int waits_at_title = 0;
+                bool menu_after_key = false;
+                on_next_wait([&] {
+                    click(1, 40, 12);
+                    waits_at_title = headless::waits();
+                });
+                on_next_wait([&] { c.press(); });
+                on_next_wait([&] {
+                    menu_after_key = menu_on_screen();
+                    type("\x1b");
+                });
+                const int code = run_program({});
+                std::exit(code == 0 && waits_at_title == 1 && headless::waits() == 3 && menu_after_key ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << c.name;
+    }
+}
+
 TEST(MainMenu, ClickOnePastTheLabelOrOnTheWrongRowChoosesNothing) {
     pc::mouse_install(true);
     for (auto [column, row] : {std::pair{44, entry_l_row}, {19, entry_l_row}, {20, entry_l_row + 1}}) {

@@ -22,6 +22,12 @@ void on_next_wait(std::function<void()> step);
 // Times the program has waited so far.
 int waits();
 
+// Input that arrives while the program works rather than while it sleeps: the
+// step runs at the program's polls-th look for input from now (1: the next), or
+// at its next wait if it sleeps before that, since input wakes a sleeping
+// program. Such a wait runs no on_next_wait step.
+void on_poll(int polls, std::function<void()> step);
+
 // Runs the program code; the exit code when it ended the process, or -1 when it
 // returned. InputExhausted passes through.
 int exit_code_of(const std::function<void()>& code);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -80,17 +81,16 @@ TEST_F(DocumentLoadTest, LoadsTheWholeFileAndKeepsItOpen) {
     EXPECT_EQ(pc::dos_read(handle, &byte, 1), -1);
 }
 
-TEST_F(DocumentLoadTest, AtMost65533BytesAreRead) {
-    for (size_t size : {65532u, 65533u, 65534u, 70000u}) {
-        // A line ends exactly at byte 65533 in one of them, so the last line read
-        // is the one the cut made.
+TEST_F(DocumentLoadTest, AFileOfAtMost65533BytesIsReadWhole) {
+    for (size_t size : {65532u, 65533u}) {
+        // The read takes the whole file: no notice (it would wait for a key), and
+        // the last line, however it ends, is shown.
         write_document(document_of_size(size, 77));
         files::memory_arena.free_paragraph = 1;
         ASSERT_EQ(load_help_document(), 0);
-        EXPECT_EQ(help_document.size, std::min<size_t>(size, 65533)) << size;
+        EXPECT_EQ(help_document.size, size) << size;
         expect_consistent_table();
-        EXPECT_EQ(line_entry(static_cast<uint16_t>(help_document.entry_count - 1)),
-                  std::min<size_t>(size, 65533) + 2) << size;
+        EXPECT_EQ(line_entry(static_cast<uint16_t>(help_document.entry_count - 1)), size + 2) << size;
         // Past the end is the last line, and it ends at the last byte read.
         const uint16_t last = line_of_offset(0xFFFF);
         EXPECT_EQ(last, line_count() - 1) << size;
@@ -137,16 +137,24 @@ TEST_F(DocumentLoadTest, QuitAtTheMissingFileEndsTheProgram) {
     EXPECT_EQ(headless::exit_code_of([] { load_help_document(); }), 0);
 }
 
-TEST_F(DocumentLoadTest, ADocumentCutForWantOfRoomIsToldOnceWithItsLastLine) {
+TEST_F(DocumentLoadTest, ADocumentCutIsToldOnceWithItsLastWholeLine) {
     struct Case {
         const char* name;
         uint16_t free_paragraph;
         std::string text;
     };
     // 6,553 lines of ten bytes (eight and CR LF): the text fits in the arena, its
-    // table does not. Then a text longer than the room the arena has at all.
+    // table does not. A text longer than the room the arena has at all. Files
+    // longer than the 65,533 bytes that are read: by one byte, by much, and by a
+    // line that begins right after the last byte read.
+    std::string line_after_the_read = document_of_size(65533, 70);
+    line_after_the_read.replace(65531, 2, "\r\n");
+    line_after_the_read += "the next line";
     const Case cases[] = {{"65,533 bytes of ten-byte lines", 1, document_of_size(65533, 8)},
-                          {"text longer than the arena's room", 1000, document_of_size(65533, 60)}};
+                          {"text longer than the arena's room", 1000, document_of_size(65533, 60)},
+                          {"65,534 bytes of 79-byte lines", 1, document_of_size(65534, 77)},
+                          {"72,000 bytes of 72-byte lines", 1, document_of_size(72000, 70)},
+                          {"a line begins after the last byte read", 1, line_after_the_read}};
     for (const Case& c : cases) {
         write_document(c.text);
         files::memory_arena.free_paragraph = c.free_paragraph;
@@ -163,6 +171,7 @@ TEST_F(DocumentLoadTest, ADocumentCutForWantOfRoomIsToldOnceWithItsLastLine) {
         EXPECT_EQ(boxes, 1) << c.name;
         expect_consistent_table();
         EXPECT_LT(help_document.size, c.text.size()) << c.name;
+        EXPECT_LE(help_document.size, max_document_size) << c.name;
         // Cut after a whole line: what follows the text is the CR LF of the next.
         EXPECT_EQ(c.text.compare(help_document.size, 2, "\r\n"), 0) << c.name;
         // The file's lines from 1, its first (never shown) line included: the last
@@ -174,7 +183,7 @@ TEST_F(DocumentLoadTest, ADocumentCutForWantOfRoomIsToldOnceWithItsLastLine) {
         EXPECT_EQ(text_at(20, 14, 39), std::string(39, ' ')) << c.name;
         close_help_document();
     }
-    EXPECT_EQ(headless::standard_output(), "\a\a");
+    EXPECT_EQ(headless::standard_output(), std::string(std::size(cases), '\a'));
 }
 
 TEST_F(DocumentLoadTest, QuitAtTheCutDocumentEndsTheProgram) {

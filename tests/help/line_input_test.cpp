@@ -129,3 +129,18 @@ TEST_F(LineInputTest, ExtendedKeysAreDropped) {
     EXPECT_STREQ(buffer, "ab");
     EXPECT_EQ(text_at(37, 16, 3), "ab ");
 }
+
+TEST_F(LineInputTest, AnExtendedKeyIsDroppedWhicheverLookForInputItArrivesAt) {
+    // Over a slow link a key may come in at any moment of a pass, between two of
+    // its looks at the keyboard and the mouse as well as while the input sleeps.
+    for (int polls = 1; polls <= 8; ++polls) {
+        SCOPED_TRACE("Up arrives at look " + std::to_string(polls));
+        screen::write_text_at(37, 16, "  ");
+        pc::console_move_cursor(37, 16);
+        EXPECT_EQ(input({[polls] { headless::on_poll(polls, [] { headless::press_extended(pc::scan::up); }); },
+                         [] { type("a\r"); }}),
+                  0);
+        EXPECT_STREQ(buffer, "a");
+        EXPECT_EQ(text_at(37, 16, 2), "a ");
+    }
+}

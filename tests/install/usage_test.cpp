@@ -3,6 +3,7 @@
 // viewer passes over, so it then wants its terminal like any start.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,19 +18,26 @@ struct Ended {
     std::string err;
 };
 
+// Whether anyone reads the viewer's standard output.
+enum class Reader { reads, gone };
+
 // Runs the viewer without a controlling terminal, standard input from
-// /dev/null and standard output and error into pipes.
-Ended run_in_pipes(const std::vector<std::string>& arguments) {
+// /dev/null and standard output and error into pipes. With Reader::gone the
+// reading end of standard output is closed before the viewer starts, as when
+// it writes into `| true`; SIGPIPE is at its default then, as a shell starts it.
+Ended run_in_pipes(const std::vector<std::string>& arguments, Reader reader = Reader::reads) {
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0) return {-1, "", "no pipe"};
+    if (reader == Reader::gone) close(out[0]);
     const pid_t pid = fork();
     if (pid == 0) {
         setsid();
+        signal(SIGPIPE, SIG_DFL);
         const int null = open("/dev/null", O_RDONLY);
         dup2(null, 0);
         dup2(out[1], 1);
         dup2(err[1], 2);
-        close(out[0]);
+        if (reader == Reader::reads) close(out[0]);
         close(err[0]);
         std::vector<char*> argv{const_cast<char*>(QNT_VIEWER)};
         for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
@@ -42,6 +50,7 @@ Ended run_in_pipes(const std::vector<std::string>& arguments) {
     Ended ended{-1, "", ""};
     char buffer[4096];
     for (int fd : {out[0], err[0]}) {
+        if (fd == out[0] && reader == Reader::gone) continue;
         ssize_t n;
         while ((n = read(fd, buffer, sizeof buffer)) > 0)
             (fd == out[0] ? ended.out : ended.err).append(buffer, static_cast<size_t>(n));
@@ -72,6 +81,16 @@ TEST(Usage, HelpNamesTheArgumentsTheFilesTheLimitAndTheManual) {
     size_t start = 0;
     for (size_t end; (end = ended.out.find('\n', start)) != std::string::npos; start = end + 1)
         EXPECT_LE(end - start, 80u) << ended.out.substr(start, end - start);
+}
+
+// Nobody reads the answer: the viewer says so and ends with status 1, rather
+// than being ended by SIGPIPE.
+TEST(Usage, AnAnswerThatNobodyReadsEndsWithStatusOne) {
+    for (const char* argument : {"--help", "--version"}) {
+        const Ended ended = run_in_pipes({argument}, Reader::gone);
+        EXPECT_EQ(ended.status, 1) << argument << " (-1: ended by a signal)";
+        EXPECT_EQ(ended.err.rfind("qnthelp: standard output", 0), 0u) << argument << ": " << ended.err;
+    }
 }
 
 // Not alone, or not as written: an argument like any other, passed over, and

@@ -185,6 +185,18 @@ TEST_F(ChoiceInput, KeyOrClickPollNeverWaits) {
     EXPECT_EQ(headless::waits(), 0);
 }
 
+TEST_F(ChoiceInput, ClickPollLeavesTheKeysAlone) {
+    EXPECT_EQ(get_click(), 0);
+    type("a");
+    click(1, 1, 1);
+    click(0, 1, 1);
+    EXPECT_EQ(get_click(), 13);
+    EXPECT_EQ(get_click(), 27);
+    EXPECT_EQ(get_click(), 0);
+    EXPECT_EQ(get_key_or_click(), 'a');
+    EXPECT_EQ(headless::waits(), 0);
+}
+
 TEST_F(ChoiceInput, TheWheelIsNeitherKeyNorClickForGetChoice) {
     pc::mouse_reset();
     // The menu's and the message box's waits: a notch wakes them, and they wait again.
