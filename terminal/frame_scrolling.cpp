@@ -5,21 +5,28 @@
 // so nothing above the front end knows of it.
 //
 // Two ways to move the rows [top, bottom] by n, whichever is shorter:
-//   - a scrolling region (csr) around them, then n rows forward at its bottom
-//     edge (ind, indn) or reverse at its top (ri, rin), then the region back
-//     to the whole screen at once, so that nothing else is ever written while
-//     it is set;
+//   - down only: a scrolling region (csr) around them, then n rows reverse at
+//     its top (ri, rin), then the region back to the whole screen at once, so
+//     that nothing else is ever written while it is set;
 //   - deleting n rows at one end and inserting n at the other (dl, il), which
 //     leaves the rows below the block where they were.
-// Either scrolls the whole width of the terminal: the columns right of the
-// PC's screen are blanks in the default colours, and the rows that come in
-// are blanks in the pen's background, so on a wider terminal that erases in
-// the pen's background the pen is the default one while rows come in.
+// Never forward in a region: terminals keep the rows scrolled off its top in
+// their history (tmux on the main screen even from a region that does not
+// start at the first row), and a controlled launch, on the main screen, must
+// add nothing to the caller's scrollback. Rows that moved up on a terminal
+// that cannot delete rows are written again.
+// Either scrolls the whole width of the terminal. The rows that come in are
+// blanks in the pen's background on some terminals and in the default one on
+// others, whatever the description says of background colour erase; so the
+// picture takes them as blanks only where the two are the same (a pen with
+// the default background), and else writes them whole. On a terminal wider
+// than the PC's screen the columns right of it must stay blanks in the
+// default colours, so there the pen is the default one while rows come in.
 #include <algorithm>
 #include <climits>
 #include <cstring>
 
-#include "terminal/frame_output.h"
+#include "terminal/frame.h"
 
 namespace terminal {
 namespace {
@@ -78,16 +85,14 @@ int bytes_to_write(const Frame& f, int (&written)[pc_rows], int row) {
 // Every cell of the row is the same: each one as the one after it.
 bool uniform(const uint16_t* row) { return std::memcmp(row, row + 1, (pc_columns - 1) * sizeof row[0]) == 0; }
 
-int size_or_max(std::string_view bytes) { return bytes.empty() ? INT_MAX : static_cast<int>(bytes.size()); }
-
 // `count` rows by the string that takes the count, or the one for a single row
 // again and again: the shorter.
-int repeated_size(std::string_view by_count, const std::string& one, int count) {
+int repeated_size(const FilledIn& by_count, const std::string& one, int count) {
     const int once = one.empty() ? INT_MAX : static_cast<int>(one.size()) * count;
     return std::min(size_or_max(by_count), once);
 }
 
-void put_repeated(Frame& f, std::string_view by_count, const std::string& one, int count) {
+void put_repeated(Frame& f, const FilledIn& by_count, const std::string& one, int count) {
     const int once = one.empty() ? INT_MAX : static_cast<int>(one.size()) * count;
     if (size_or_max(by_count) <= once) {
         put(f, by_count);
@@ -98,19 +103,16 @@ void put_repeated(Frame& f, std::string_view by_count, const std::string& one, i
 
 int add(int a, int b) { return a == INT_MAX || b == INT_MAX ? INT_MAX : a + b; }
 
-int address_size(Frame& f, int row) { return static_cast<int>(cursor_to(f.state.sequences, row, 0).size()); }
+int address_size(Frame& f, int row) { return cursor_to(f.state.sequences, row, 0).size(); }
 
 // The bytes of each way, INT_MAX when the terminal lacks what it needs.
 int region_bytes(Frame& f, const Move& m) {
-    // Rows scrolled forward off the top of the screen go into the terminal's
-    // history, where the main screen (the controlled launch's) has one.
-    if (m.shift > 0 && m.top == 0) return INT_MAX;
+    if (m.shift > 0) return INT_MAX;  // rows scrolled up a region go into the history
     const Capabilities& caps = f.caps;
     Sequences& sequences = f.state.sequences;
-    const int n = std::abs(m.shift);
-    int bytes = m.shift > 0 ? repeated_size(scroll_forward(sequences, n), caps.ind, n)
-                            : repeated_size(scroll_reverse(sequences, n), caps.ri, n);
-    bytes = add(bytes, address_size(f, m.shift > 0 ? m.bottom : m.top));
+    const int n = -m.shift;
+    int bytes = repeated_size(scroll_reverse(sequences, n), caps.ri, n);
+    bytes = add(bytes, address_size(f, m.top));
     if (m.top != 0 || m.bottom != f.state.rows - 1) {
         bytes = add(bytes, size_or_max(scroll_region(sequences, m.top, m.bottom)));
         bytes = add(bytes, size_or_max(scroll_region(sequences, 0, f.state.rows - 1)));
@@ -150,13 +152,14 @@ Way cheapest_way(Frame& f, const Move& m, int& bytes) {
 }
 
 // What the rows that come in will show: blanks in the attribute of the first
-// one's last cell when the terminal scrolls them in in that colour; else -1,
-// and they may show anything.
+// one's last cell when its pen fills alike on every terminal (the default
+// background, and nothing that an erase might or might not take along); else
+// -1, and they may show anything.
 int fill_of(Frame& f, int row) {
     const FrameState& s = f.state;
     const uint8_t attribute = static_cast<uint8_t>(f.cells[row * pc_columns + pc_columns - 1] >> 8);
     const CellLook& look = s.looks.pen[attribute];
-    if (!can_erase(f.caps, look) || (s.columns > pc_columns && look.bg >= 0)) return -1;
+    if (look.bg >= 0 || look.reverse || look.underline || look.blink) return -1;
     return attribute;
 }
 
@@ -168,20 +171,16 @@ void scroll(Frame& f, const Move& m, Way way) {
     hide_cursor(f);
     if (m.fill >= 0) {
         set_pen_of(f, static_cast<uint8_t>(m.fill));
-    } else if (caps.bce && s.columns > pc_columns && (!s.pen_known || s.pen.bg >= 0)) {
+    } else if (s.columns > pc_columns) {
         set_pen(f, default_pen);
     }
     if (way == Way::region) {
+        // Only down: see region_bytes.
         const bool whole_screen = m.top == 0 && m.bottom == s.rows - 1;
         if (!whole_screen) put(f, scroll_region(sequences, m.top, m.bottom));
-        const int edge = m.shift > 0 ? m.bottom : m.top;
-        put(f, cursor_to(sequences, edge, 0));
-        if (m.shift > 0) {
-            put_repeated(f, scroll_forward(sequences, n), caps.ind, n);
-        } else {
-            put_repeated(f, scroll_reverse(sequences, n), caps.ri, n);
-        }
-        s.cursor_row = edge;
+        put(f, cursor_to(sequences, m.top, 0));
+        put_repeated(f, scroll_reverse(sequences, n), caps.ri, n);
+        s.cursor_row = m.top;
         s.cursor_column = 0;
         if (!whole_screen) {
             put(f, scroll_region(sequences, 0, s.rows - 1));

@@ -2,14 +2,14 @@
 // The picture of what the terminal shows, and the bytes that bring it up to
 // date with video memory: only the cells that changed, the cursor where the
 // console's cursor is. Pure over its arguments, so the bytes can be fed to a
-// terminal emulator in a test.
+// terminal emulator in a test. Its insides: frame.h and the frame_*.cpp files.
 #include <cstdint>
 #include <string>
 
 #include "terminal/capabilities.h"
 #include "terminal/cell_look.h"
+#include "terminal/frame_sequences.h"
 #include "terminal/glyph_text.h"
-#include "terminal/sequences.h"
 
 namespace terminal {
 

@@ -31,6 +31,30 @@ char ascii_look_alike(char32_t g) {
     }
 }
 
+// ASCII stand-ins for the codes 80h..FFh, for a locale whose own bytes for
+// the glyph cannot be sent. The lines, shades and blocks have their
+// look-alikes above.
+constexpr char stand_ins[129] =
+    "CueaaaaceeeiiiAA"   // 80h: Ç ü é â ä à å ç ê ë è ï î ì Ä Å
+    "EaAooouuyOUcLYPf"   // 90h: É æ Æ ô ö ò û ù ÿ Ö Ü ¢ £ ¥ ₧ ƒ
+    "aiounNao?--?\?!<>"  // A0h: á í ó ú ñ Ñ ª º ¿ ⌐ ¬ ½ ¼ ¡ « »
+    "????????????????"   // B0h
+    "????????????????"   // C0h
+    "????????????????"   // D0h
+    "asGpSsutFOOd8fen"   // E0h: α ß Γ π Σ σ µ τ Φ Θ Ω δ ∞ φ ε ∩
+    "=+><||/~o..vn2# ";  // F0h: ≡ ± ≥ ≤ ⌠ ⌡ ÷ ≈ ° ∙ · √ ⁿ ² ■ and the no-break space
+
+// Bytes 80h..9Fh are the C1 controls of terminals that take 8-bit controls
+// (9Bh is CSI): a locale of eight bits, or a multibyte one such as GB18030,
+// may encode a glyph with them, but they must never reach the terminal.
+bool holds_c1_control(const char* bytes, size_t size) {
+    for (size_t at = 0; at < size; ++at) {
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        if (byte >= 0x80 && byte <= 0x9F) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void append_glyph(std::string& out, uint8_t code, bool utf8) {
@@ -51,6 +75,8 @@ void append_glyph(std::string& out, uint8_t code, bool utf8) {
     size_t n = std::wcrtomb(bytes, static_cast<wchar_t>(g), &state);
     if (n == static_cast<size_t>(-1) || n == 0) {
         out += '?';
+    } else if (holds_c1_control(bytes, n)) {
+        out += code >= 0x80 ? stand_ins[code - 0x80] : '?';
     } else {
         out.append(bytes, n);
     }

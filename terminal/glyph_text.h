@@ -1,7 +1,8 @@
 #pragma once
 // The bytes that show a PC character on the terminal: its code page 437 glyph
 // in UTF-8, or, where the locale is not UTF-8, what the locale can show of it,
-// with ASCII look-alikes for the line drawing, blocks and arrows.
+// with ASCII look-alikes for the line drawing, blocks and arrows, and ASCII
+// stand-ins where the locale's bytes would hold a C1 control (80h..9Fh).
 #include <cstdint>
 #include <string>
 

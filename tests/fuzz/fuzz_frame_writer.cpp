@@ -3,11 +3,13 @@
 // background colour erase, wrapping at once or not) and at any size, its bytes
 // fed to a real terminal emulator (libvterm): after every frame the emulator
 // must show exactly what video memory says, on the part of the PC screen that
-// the terminal's size shows, with the cursor where the console's is.
+// the terminal's size shows, with the cursor where the console's is; beside
+// that part only blanks in the default colours; and no row may have scrolled
+// up into the terminal's history.
 //
-// Input: the terminal, monochrome or not, the size, then steps: a
-// block of rows moved up or down, a run of cells, a row of text, blinking on or
-// off, the cursor, a frame shown and checked, a resize.
+// Input: the terminal, monochrome or not and how rows scrolled in are filled,
+// the size, then steps: a block of rows moved up or down, a run of cells, a row
+// of text, blinking on or off, the cursor, a frame shown and checked, a resize.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -89,6 +91,16 @@ void check(shown_frame::Shown& t, bool blinking, const Cursor& cursor, int frame
                      t.wrong_erases, wrong.c_str());
         std::abort();
     }
+    const std::string outside = shown_frame::outside_the_screen(t);
+    if (!outside.empty()) {
+        std::fprintf(stderr, "frame %d: beside the PC's screen %s\n", frame, outside.c_str());
+        std::abort();
+    }
+    if (t.forward_scrolls != 0) {
+        std::fprintf(stderr, "frame %d: %d rows scrolled up into the terminal's history\n", frame,
+                     t.forward_scrolls);
+        std::abort();
+    }
     const terminal::Layout layout = terminal::layout_of(t.screen.rows, t.screen.columns);
     const int row = cursor.row - 1 - layout.first_row, column = cursor.column - 1;
     if (cursor.visible && row >= 0 && row < layout.shown_rows && column >= 0 && column < layout.shown_columns) {
@@ -122,6 +134,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool utf8 = true;
     const int rows = rows_of(in.next()), columns = columns_of(in.next());
     shown_frame::Shown t(capabilities[terminal], kind, rows, columns, utf8);
+    // The rows a scroll brings in: as the description says, or in the pen's
+    // or the default background whatever it says, as terminals do.
+    const shown_frame::RowFill fills[] = {shown_frame::RowFill::as_described, shown_frame::RowFill::pen_background,
+                                          shown_frame::RowFill::default_background,
+                                          shown_frame::RowFill::as_described};
+    t.row_fill = fills[options >> 1 & 3];
     for (int row = 0; row < 25; ++row) put_text_row(t.cells, row, static_cast<uint8_t>(row * 3), 0x17);
 
     bool blinking = false;

@@ -271,10 +271,12 @@ std::string region_left(const std::string& bytes, int rows) {
 }
 
 TEST(FrameSequence, RowsThatMovedAreScrolledAndTheScreenShowsAsInVideoMemory) {
+    using shown_frame::RowFill;
     struct Case {
         const char* term;
         DisplayKind kind;
         int rows, columns;
+        RowFill fill = RowFill::as_described;
     };
     const Case cases[] = {
         {"xterm-256color", DisplayKind::colour16, 25, 80},   // region or rows, by count; erases in colour
@@ -287,6 +289,16 @@ TEST(FrameSequence, RowsThatMovedAreScrolledAndTheScreenShowsAsInVideoMemory) {
         {"xterm-256color", DisplayKind::colour16, 30, 100},  // rows and columns beside and below the PC's
         {"tmux-256color", DisplayKind::colour16, 30, 100},
         {"ansi", DisplayKind::colour8, 30, 100},
+        // Terminals fill rows brought in by a scroll in the pen's background or
+        // the default one whatever the description says.
+        {"tmux-256color", DisplayKind::colour16, 30, 100, RowFill::pen_background},
+        {"screen-256color", DisplayKind::colour16, 25, 120, RowFill::pen_background},
+        {"xterm-256color", DisplayKind::colour16, 25, 80, RowFill::default_background},
+        {"xterm-256color", DisplayKind::colour16, 30, 100, RowFill::default_background},
+        {"linux", DisplayKind::colour8, 25, 80, RowFill::default_background},
+        {"ansi", DisplayKind::colour8, 30, 100, RowFill::pen_background},
+        {"vt100", DisplayKind::monochrome, 30, 100, RowFill::pen_background},
+        {"xterm-256color", DisplayKind::monochrome, 30, 100, RowFill::default_background},
     };
     // Each step shows lines from `first` on rows top..bottom, the other rows as
     // they were, and, where edited is not -1, a line never seen on that row.
@@ -312,11 +324,20 @@ TEST(FrameSequence, RowsThatMovedAreScrolledAndTheScreenShowsAsInVideoMemory) {
         {"every row two lines up, the last row changed", 0, 24, 98, 24},
     };
     for (const Case& c : cases) {
-        const std::string terminal_name = std::string(c.term) + " " + std::to_string(c.columns) + " x " +
-                                          std::to_string(c.rows);
+        const std::string terminal_name =
+            std::string(c.term) + (c.kind == DisplayKind::monochrome ? " monochrome " : " ") +
+            std::to_string(c.columns) + " x " + std::to_string(c.rows) +
+            (c.fill == RowFill::pen_background       ? ", rows filled in the pen's background"
+             : c.fill == RowFill::default_background ? ", rows filled in the default background"
+                                                     : "");
         SCOPED_TRACE(terminal_name);
         Shown t(c.term, c.kind, c.rows, c.columns);
-        const bool scrolls = !t.caps.csr.empty() || !t.caps.dl1.empty();
+        t.row_fill = c.fill;
+        // Rows move up by deleting rows only: scrolled off the top of a
+        // region they would go into the terminal's history. Down by a region or
+        // by inserting rows.
+        const bool scrolls_up = !t.caps.dl1.empty() || !t.caps.dl.empty();
+        const bool scrolls_down = !t.caps.csr.empty() || !t.caps.il1.empty() || !t.caps.il.empty();
         Rows rows{};
         for (int row = 0; row < 25; ++row) rows.line[row] = row == 0 || row == 24 ? -1 : row;
         put_rows(t.cells, rows);
@@ -326,14 +347,20 @@ TEST(FrameSequence, RowsThatMovedAreScrolledAndTheScreenShowsAsInVideoMemory) {
             for (int row = step.top; row <= step.bottom; ++row) rows.line[row] = step.first + row - step.top;
             if (step.edited >= 0) rows.line[step.edited] = unseen++;
             put_rows(t.cells, rows);
+            t.forward_scrolls = 0;
             const std::string bytes = t.show();
             expect_shown(t, Step{}, step.name);
+            EXPECT_EQ(shown_frame::outside_the_screen(t), "") << step.name;
+            EXPECT_EQ(t.forward_scrolls, 0) << step.name << ": rows scrolled up into the terminal's history";
             EXPECT_EQ(region_left(bytes, c.rows), "") << step.name << ": the scrolling region is left set";
             if (std::string(step.name) == "one line down" || std::string(step.name) == "one line up") {
                 // The one new row's text, moves and colours; far from a page.
-                const int new_row = step.name[9] == 'd' ? 23 : 1;
-                const size_t most = text_bytes(t.cells, new_row) + 48;
-                if (scrolls) {
+                const bool down = step.name[9] == 'd';
+                const int new_row = down ? 23 : 1;
+                // On a terminal wider than the PC's screen the pen is the default
+                // one while the row comes in, and set again for its text.
+                const size_t most = text_bytes(t.cells, new_row) + 48 + (c.columns > 80 ? 16 : 0);
+                if (down ? scrolls_up : scrolls_down) {
                     EXPECT_LE(bytes.size(), most) << step.name;
                 } else {
                     EXPECT_GT(bytes.size(), most) << step.name << ": a terminal without scrolling rewrites the rows";

@@ -70,21 +70,32 @@ std::string background_sgr(const VTermColor& c) {
 void Shown::feed(const std::string& bytes) {
     size_t from = 0;
     VTermState* state = vterm_obtain_state(screen.vt);
+    // libvterm scrolls rows in in the pen's background; for the default one,
+    // the background is set to it around the scroll.
+    const bool default_fill =
+        row_fill == RowFill::default_background || (row_fill == RowFill::as_described && !caps.bce);
     for (size_t at = 0; at < bytes.size(); ++at) {
-        if (!caps.bce) {
-            // libvterm scrolls rows in in the pen's background, as terminals
-            // with background colour erase do; the others bring in rows in
-            // the default colours.
-            const size_t scroll = scroll_at(bytes, at, caps);
-            if (scroll > 0) {
-                emulator::feed(screen, bytes.substr(from, at - from));
+        const size_t scroll = scroll_at(bytes, at, caps);
+        if (scroll > 0) {
+            emulator::feed(screen, bytes.substr(from, at - from));
+            const int row_before = emulator::cursor(screen).row;
+            if (default_fill) {
                 VTermValue bg{};
                 vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &bg);
                 emulator::feed(screen, "\x1b[49m" + bytes.substr(at, scroll) + background_sgr(bg.color));
-                at += scroll - 1;
-                from = at + 1;
-                continue;
+            } else {
+                emulator::feed(screen, bytes.substr(at, scroll));
             }
+            // A line feed that leaves the cursor on its row scrolled the rows
+            // above it up; so does a scroll by a count.
+            const bool index = bytes.compare(at, scroll, "\n") == 0 ||
+                               (!caps.ind.empty() && bytes.compare(at, scroll, caps.ind) == 0);
+            if ((index && emulator::cursor(screen).row == row_before) ||
+                (bytes[at] == '\x1b' && bytes[at + scroll - 1] == 'S'))
+                ++forward_scrolls;
+            at += scroll - 1;
+            from = at + 1;
+            continue;
         }
         const size_t length = erase_at(bytes, at, caps.el);
         if (length == 0) continue;
@@ -110,6 +121,19 @@ void Shown::resize(int rows, int columns) {
 
 void Shown::put(int index, uint8_t character, uint8_t attribute) {
     cells[static_cast<size_t>(index)] = static_cast<uint16_t>(attribute << 8 | character);
+}
+
+std::string outside_the_screen(const Shown& t) {
+    const terminal::Layout layout = terminal::layout_of(t.screen.rows, t.screen.columns);
+    if (layout.notice_row >= 0) return "";  // a terminal too small: the notice is there
+    for (int row = 0; row < t.screen.rows; ++row)
+        for (int column = row < layout.shown_rows ? layout.shown_columns : 0; column < t.screen.columns; ++column) {
+            const VTermScreenCell c = emulator::cell(t.screen, row, column);
+            if (!(c.bg.type & VTERM_COLOR_DEFAULT_BG) || shown(t.screen, row, column) != U' ')
+                return "row " + std::to_string(row) + " column " + std::to_string(column) +
+                       " is not a blank in the default colours";
+        }
+    return "";
 }
 
 char32_t shown(const emulator::Emulator& e, int row, int column) {

@@ -12,6 +12,13 @@
 
 namespace shown_frame {
 
+// How the emulator fills the rows that a scroll, an inserted or a deleted row
+// brings in: as the description says (in the pen's background where it
+// declares bce, else in the default one), or always in one of the two, as
+// terminals do whatever their description says (tmux and xterm in the pen's,
+// GNU screen and kitty as described).
+enum class RowFill { as_described, pen_background, default_background };
+
 struct Shown {
     terminal::Capabilities caps;
     terminal::FrameSettings settings;
@@ -22,6 +29,11 @@ struct Shown {
     // colour where erasing paints the default one (no bce), or in reverse
     // video (erasing paints the background, not reversed).
     int wrong_erases = 0;
+    RowFill row_fill = RowFill::as_described;
+    // Scrolls that moved rows up off the top of the screen or of a scrolling
+    // region: a terminal keeps such rows in its history, even from a region
+    // that does not start at the top (tmux on the main screen).
+    int forward_scrolls = 0;
 
     Shown(const char* term, terminal::DisplayKind kind, int rows = 25, int columns = 80, bool utf8 = true);
     // With capabilities loaded before.
@@ -38,6 +50,11 @@ struct Shown {
     // The terminal was resized to rows x columns: the writer starts anew.
     void resize(int rows, int columns);
 };
+
+// The first cell right of or below the part of the PC's screen that the
+// terminal shows which is not a blank in the default colours, or "": the
+// terminal's own cells there stay as they were.
+std::string outside_the_screen(const Shown& t);
 
 // What the emulator shows at a cell, a never-written cell as a blank.
 char32_t shown(const emulator::Emulator& e, int row, int column);

@@ -1,4 +1,5 @@
-// The cursor's way to the next cell to write, by a cost model of bytes only:
+// The cursor's way to the next cell to write, and hiding it while the frame
+// is drawn. The way is chosen by a cost model of bytes only:
 // every way costs the bytes it sends, nothing else (no time, no padding, no
 // preference between capabilities), and the shortest wins. The ways:
 //   - the cursor address (cup): always possible, the cost of its filled-in string;
@@ -14,12 +15,10 @@
 #include <algorithm>
 #include <climits>
 
-#include "terminal/frame_output.h"
+#include "terminal/frame.h"
 
 namespace terminal {
 namespace {
-
-int size_or_max(std::string_view bytes) { return bytes.empty() ? INT_MAX : static_cast<int>(bytes.size()); }
 
 // Bytes to write the cells of a row from `from` to `to` once more, in the pen
 // the terminal has now; INT_MAX when they are not all shown as they are, or
@@ -45,6 +44,15 @@ int rewrite_cost(Frame& f, int row, int from, int to, int limit) {
 }
 
 }  // namespace
+
+void hide_cursor(Frame& f) {
+    if (f.cursor_hidden) return;
+    if (f.state.cursor_visible) {
+        put(f, f.caps.civis);  // no cursor running over the screen while it is drawn
+        f.state.cursor_visible = false;
+    }
+    f.cursor_hidden = true;
+}
 
 void cursor_after_writing(Frame& f, int end) {
     FrameState& s = f.state;
@@ -105,7 +113,7 @@ void move_to(Frame& f, int row, int column) {
         }
     }
     if (best > f.shortest_address) {
-        const int address = static_cast<int>(cursor_to(s.sequences, row, column).size());
+        const int address = cursor_to(s.sequences, row, column).size();
         if (address <= best) way = Way::address;
     }
 
