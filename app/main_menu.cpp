@@ -30,9 +30,12 @@ constexpr int first_companion_entry = 9, last_companion_entry = 10;
 
 // The menu's hot zones, filled again on every pass: the pager and the message box
 // point the HotZoneTable at zones of their own while they run.
-uint8_t zone_rows[entry_count];
-uint8_t zone_left_columns[entry_count];
-uint8_t zone_right_columns[entry_count];
+struct MenuZones {
+    uint8_t rows[entry_count] = {};
+    uint8_t left_columns[entry_count] = {};
+    uint8_t right_columns[entry_count] = {};
+};
+MenuZones zones;
 
 const char* label_of(int entry) {
     if (entry == entry_count - 1 && screen::launch_mode.controlled == 0) return menu_text(quit_text);
@@ -57,9 +60,9 @@ void draw_menu(uint16_t dim_attr) {
         // The two companion products stand out in the brighter attribute.
         const bool companion = i == first_companion_entry || i == last_companion_entry;
         screen::write_text_attr(label_column, row, companion ? text_attr : dim_attr, label);
-        zone_rows[i] = static_cast<uint8_t>(row);
-        zone_left_columns[i] = bracket_column;
-        zone_right_columns[i] = static_cast<uint8_t>(label_column - 1 + std::strlen(label));
+        zones.rows[i] = static_cast<uint8_t>(row);
+        zones.left_columns[i] = bracket_column;
+        zones.right_columns[i] = static_cast<uint8_t>(label_column - 1 + std::strlen(label));
     }
     // The cursor is left just behind the prompt, where it stands while the menu waits.
     screen::write_text_attr(bracket_column, prompt_row, dim_attr, menu_text(prompt_text));
@@ -73,7 +76,7 @@ void run_main_menu() {
     help::help_document.handle = -1;  // not loaded yet
     for (;;) {
         draw_menu(dim_attr);
-        screen::hot_zone_table = {zone_rows, zone_right_columns, zone_left_columns};
+        screen::hot_zone_table = {zones.rows, zones.right_columns, zones.left_columns};
         screen::flush_input();
         screen::show_mouse();
         const int16_t choice =

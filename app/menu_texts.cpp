@@ -22,7 +22,7 @@ const char* const MenuTable[menu_text_count] = {
 
 const char* menu_text(int index) { return MenuTable[index]; }
 
-const uint16_t TopicTable[topic_count] = {9306,  14257, 19911, 23209, 24729,
-                                          27002, 40084, 44349, 46164, 51408};
+// TopicTable is made from doc/layout.txt as the program is built
+// (app/CMakeLists.txt), in topic_table.cpp of the build tree.
 
 }  // namespace app

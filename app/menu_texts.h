@@ -12,7 +12,8 @@ constexpr int prompt_text = 12;  // "Enter your option [A-L] : "
 constexpr int quit_text = 13;    // entry L's label on a direct launch
 
 constexpr int topic_count = 10;
-// Byte offsets into QNT50.DOC of the topics of entries B..K, in that order.
+// Byte offsets into QNT50.DOC of the topics of entries B..K, in that order:
+// made from doc/layout.txt, the layout the document itself is built by.
 extern const uint16_t TopicTable[topic_count];
 
 }  // namespace app

@@ -1,10 +1,13 @@
-// Builds the help document QNT50.DOC from its UTF-8 sources.
+// Builds the help document QNT50.DOC from its UTF-8 sources, and the viewer's
+// topic table from the same layout.
 //
 //   make_help_doc LAYOUT OUTPUT [--report]
+//   make_help_doc --topic-table LAYOUT OUTPUT.cpp
 //
 // The layout file names the document's hidden first line and its parts, each
-// with the byte offset at which it must begin (the viewer's topic table is
-// fixed, so the text has to be laid out around it):
+// with the byte offset at which it must begin. The menu opens each topic at its
+// offset: the second form writes the source of the menu's TopicTable from the
+// layout, so that the two cannot differ.
 //
 //   header QUENTARA 5.0 help document
 //   0      intro.txt
@@ -143,6 +146,10 @@ bool read_layout(const fs::path& path, Layout& layout) {
             fail(where, "expected 'header TEXT' or 'OFFSET FILE [HEADING]'");
             continue;
         }
+        if (offset > kDocumentLimit) {
+            fail(where, "offset past the most the viewer reads, " + std::to_string(kDocumentLimit));
+            continue;
+        }
         Part part;
         part.offset = offset;
         part.file = words[1];
@@ -274,11 +281,56 @@ void report(const Layout& layout, size_t total) {
     std::printf("total %zu bytes, %zu to spare\n", total, kDocumentLimit - total);
 }
 
+// The source of the menu's TopicTable: the offsets of the topics, the parts
+// after the introduction, in the layout's order.
+std::string topic_table_source(const Layout& layout) {
+    const size_t topics = layout.parts.size() - 1;
+    std::string offsets;
+    for (size_t i = 1; i < layout.parts.size(); ++i)
+        offsets += (i > 1 ? ", " : "") + std::to_string(layout.parts[i].offset);
+    return "// Made by make_help_doc from doc/layout.txt as the program is built, so that\n"
+           "// the menu opens each topic where the help document's build put it. Edit the\n"
+           "// layout, not this file.\n"
+           "#include \"app/menu_texts.h\"\n"
+           "\n"
+           "namespace app {\n"
+           "\n"
+           "static_assert(topic_count == " + std::to_string(topics) + ", \"doc/layout.txt places " +
+           std::to_string(topics) + " topics, the menu has topic_count entries for them\");\n"
+           "const uint16_t TopicTable[topic_count] = {" + offsets + "};\n"
+           "\n"
+           "}  // namespace app\n";
+}
+
+// Writes the output whole, or fails and leaves none.
+bool write_output(const fs::path& output_path, const std::string& bytes, const std::string& what) {
+    std::ofstream out(output_path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (out) return true;
+    fail(output_path.string(), "cannot write the " + what);
+    std::error_code ignored;
+    fs::remove(output_path, ignored);
+    return false;
+}
+
+int write_topic_table(const fs::path& layout_path, const fs::path& output_path) {
+    // A failed build must not leave an older table looking current.
+    std::error_code ignored;
+    fs::remove(output_path, ignored);
+    Layout layout;
+    if (!read_layout(layout_path, layout)) return 1;
+    return write_output(output_path, topic_table_source(layout), "topic table") ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--topic-table") return write_topic_table(argv[2], argv[3]);
     if (argc < 3 || argc > 4 || (argc == 4 && std::string(argv[3]) != "--report")) {
-        std::fprintf(stderr, "usage: make_help_doc LAYOUT OUTPUT [--report]\n");
+        std::fprintf(stderr,
+                     "usage: make_help_doc LAYOUT OUTPUT [--report]\n"
+                     "       make_help_doc --topic-table LAYOUT OUTPUT.cpp\n");
         return 2;
     }
     const fs::path layout_path = argv[1];
@@ -294,14 +346,7 @@ int main(int argc, char** argv) {
     std::string document;
     if (!assemble(layout, document)) return 1;
 
-    std::ofstream out(output_path, std::ios::binary);
-    out.write(document.data(), static_cast<std::streamsize>(document.size()));
-    out.close();
-    if (!out) {
-        fail(output_path.string(), "cannot write the document");
-        fs::remove(output_path, ignored);
-        return 1;
-    }
+    if (!write_output(output_path, document, "document")) return 1;
     if (argc == 4) report(layout, document.size());
     return 0;
 }

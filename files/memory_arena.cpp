@@ -6,7 +6,7 @@
 
 namespace files {
 
-MemoryArena memory_arena{};
+MemoryArena memory_arena;
 
 namespace {
 

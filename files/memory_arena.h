@@ -19,12 +19,12 @@ struct ArenaPosition {
 // 16. It is kept as the block's first byte and how far that byte lies past the
 // base: an address before the block is never formed, only positions are.
 struct MemoryArena {
-    uint8_t* block;          // the block's first byte; null until the allocation
-    uint16_t block_offset;   // 0..15: the first byte's offset in paragraph 0
-    uint16_t free_paragraph;
-    uint16_t free_offset;
-    uint16_t end_paragraph;
-    uint16_t scratch_paragraph;
+    uint8_t* block = nullptr;     // the block's first byte; null until the allocation
+    uint16_t block_offset = 0;    // 0..15: the first byte's offset in paragraph 0
+    uint16_t free_paragraph = 0;
+    uint16_t free_offset = 0;
+    uint16_t end_paragraph = 0;
+    uint16_t scratch_paragraph = 0;
 };
 extern MemoryArena memory_arena;
 

@@ -8,7 +8,7 @@
 
 namespace files {
 
-SearchDirectoryTable search_directories{};
+SearchDirectoryTable search_directories;
 
 namespace {
 

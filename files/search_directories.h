@@ -10,7 +10,7 @@ constexpr int search_slot_count = 6;
 // Slots 1..6 (at index 0..5), each a NUL-terminated directory prefix that ends in a
 // backslash, or the empty string for the bare name. The table does not own them.
 struct SearchDirectoryTable {
-    const char* slots[search_slot_count];
+    const char* slots[search_slot_count] = {};
 };
 extern SearchDirectoryTable search_directories;
 

@@ -18,11 +18,7 @@
 
 namespace help {
 
-namespace {
-constexpr HelpDocument not_loaded{nullptr, 0, -1, nullptr, 0, 0};
-}  // namespace
-
-HelpDocument help_document = not_loaded;
+HelpDocument help_document;
 
 namespace {
 
@@ -214,7 +210,7 @@ void index_help_document(uint16_t size) {
     if (!build_line_table(whole)) build_line_table(largest_cut_that_fits(whole));
 }
 
-void reset_help_document_for_tests() { help_document = not_loaded; }
+void reset_help_document_for_tests() { help_document = HelpDocument{}; }
 
 void close_help_document() {
     if (help_document.handle != -1) {

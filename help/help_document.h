@@ -7,12 +7,12 @@
 namespace help {
 
 struct HelpDocument {
-    uint8_t* text;             // first byte of the text, in the arena
-    uint16_t size;             // bytes of text
-    int16_t handle;            // the open file; -1 while the document is not loaded
-    uint8_t* line_table;       // the LineTable, in the arena: two bytes an entry, low first
-    uint16_t entry_count;      // entries, the end entry included; 0 without any CR LF
-    uint16_t search_position;  // where the next find_in_document starts
+    uint8_t* text = nullptr;        // first byte of the text, in the arena
+    uint16_t size = 0;              // bytes of text
+    int16_t handle = -1;            // the open file; -1 while the document is not loaded
+    uint8_t* line_table = nullptr;  // the LineTable, in the arena: two bytes an entry, low first
+    uint16_t entry_count = 0;       // entries, the end entry included; 0 without any CR LF
+    uint16_t search_position = 0;   // where the next find_in_document starts
 };
 extern HelpDocument help_document;
 

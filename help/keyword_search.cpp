@@ -11,7 +11,7 @@
 
 namespace help {
 
-SearchState search_state{};
+SearchState search_state;
 
 namespace {
 

@@ -9,9 +9,9 @@ constexpr uint16_t max_keyword_length = 19;
 
 // The remembered keyword and its last match, for one run of the pager.
 struct SearchState {
-    char keyword[max_keyword_length + 1];
-    uint16_t keyword_length;  // 0: no keyword remembered
-    uint16_t match_offset;    // where the last search found the keyword
+    char keyword[max_keyword_length + 1] = {};
+    uint16_t keyword_length = 0;  // 0: no keyword remembered
+    uint16_t match_offset = 0;    // where the last search found the keyword
 };
 extern SearchState search_state;
 // No keyword, as at load, for tests that share one process.

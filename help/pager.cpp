@@ -41,17 +41,17 @@ constexpr uint16_t match_lines_above = 5;
 // Lines a notch of the mouse wheel scrolls, as most viewers do.
 constexpr int32_t wheel_lines = 3;
 
-uint8_t zone_rows[status_bar_entries];
-uint8_t zone_left_columns[status_bar_entries];
-uint8_t zone_right_columns[status_bar_entries];
-
+// The state of one run of the pager, with the status bar's hot zones.
 struct PagerState {
-    uint16_t top_line;
-    uint16_t drawn_top;  // entry_count + 1 (no top line) when the page must be drawn anew
-    uint16_t page_start;
-    uint16_t page_end;
+    uint16_t top_line = 0;
+    uint16_t drawn_top = 0;  // entry_count + 1 (no top line) when the page must be drawn anew
+    uint16_t page_start = 0;
+    uint16_t page_end = 0;
+    uint8_t zone_rows[status_bar_entries] = {};
+    uint8_t zone_left_columns[status_bar_entries] = {};
+    uint8_t zone_right_columns[status_bar_entries] = {};
 };
-PagerState pager{};
+PagerState pager;
 
 // The top line of the page that ends with the document's last line. A document of
 // fewer lines than a page has only the page at line 0.
@@ -74,9 +74,9 @@ void draw_status_bar() {
         const StatusBarEntry& entry = StatusBarTable[i];
         pc::console_move_cursor(entry.column, status_bar_row);
         pc::console_write(entry.label);
-        zone_rows[i] = status_bar_row;
-        zone_left_columns[i] = entry.column;
-        zone_right_columns[i] =
+        pager.zone_rows[i] = status_bar_row;
+        pager.zone_left_columns[i] = entry.column;
+        pager.zone_right_columns[i] =
             static_cast<uint8_t>(entry.column + std::strlen(entry.label) - 1);
     }
 }
@@ -172,7 +172,7 @@ void run_pager(uint16_t offset, uint16_t search_first) {
     drop_wheel_notches();
 
     for (;;) {
-        screen::hot_zone_table = {zone_rows, zone_right_columns, zone_left_columns};
+        screen::hot_zone_table = {pager.zone_rows, pager.zone_right_columns, pager.zone_left_columns};
         screen::show_mouse();
         int16_t notches = 0;
         const int16_t choice = screen::get_choice_or_wheel(status_bar_keys, screen::extended_keys,

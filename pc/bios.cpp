@@ -2,48 +2,45 @@
 
 namespace pc {
 namespace {
-// A colour adapter with an EGA until the front end says otherwise.
-constexpr uint8_t power_on_video_mode = 3;
-constexpr uint8_t power_on_ega_info = 0x60;
-uint8_t video_mode = power_on_video_mode;
-uint8_t ega_info = power_on_ega_info;
-bool blinking = true;  // the adapter powers up with blinking on
-VideoCallLog call_log{};
+// The state at power-on: a colour adapter with an EGA until the front end says
+// otherwise, blinking on.
+struct BiosState {
+    uint8_t video_mode = 3;
+    uint8_t ega_info = 0x60;
+    bool blinking = true;
+    VideoCallLog call_log{};
+};
+BiosState bios;
 }  // namespace
 
 uint8_t read_bios_byte(uint16_t offset) {
-    if (offset == bios_video_mode) return video_mode;
-    if (offset == bios_ega_info) return ega_info;
+    if (offset == bios_video_mode) return bios.video_mode;
+    if (offset == bios_ega_info) return bios.ega_info;
     return 0;
 }
 
 void write_bios_byte(uint16_t offset, uint8_t value) {
-    if (offset == bios_video_mode) video_mode = value;
-    if (offset == bios_ega_info) ega_info = value;
+    if (offset == bios_video_mode) bios.video_mode = value;
+    if (offset == bios_ega_info) bios.ega_info = value;
 }
 
 void video_bios_set_blink(uint8_t bl) {
-    ++call_log.blink_calls;
-    call_log.last_blink_bl = bl;
-    blinking = bl != 0;
+    ++bios.call_log.blink_calls;
+    bios.call_log.last_blink_bl = bl;
+    bios.blinking = bl != 0;
 }
 
 void port_out(uint16_t port, uint8_t value) {
     if (port != cga_mode_port) return;
-    ++call_log.port_writes;
-    call_log.last_port_value = value;
-    blinking = (value & cga_blink_bit) != 0;
+    ++bios.call_log.port_writes;
+    bios.call_log.last_port_value = value;
+    bios.blinking = (value & cga_blink_bit) != 0;
 }
 
-bool blink_enabled() { return blinking; }
+bool blink_enabled() { return bios.blinking; }
 
-const VideoCallLog& video_call_log() { return call_log; }
+const VideoCallLog& video_call_log() { return bios.call_log; }
 
-void reset_bios_for_tests() {
-    video_mode = power_on_video_mode;
-    ega_info = power_on_ega_info;
-    blinking = true;
-    call_log = VideoCallLog{};
-}
+void reset_bios_for_tests() { bios = BiosState{}; }
 
 }  // namespace pc

@@ -6,14 +6,17 @@
 
 namespace pc {
 namespace {
-constexpr uint8_t power_on_attribute = 0x07;
-uint8_t attribute = power_on_attribute;
-int cursor_column = 1;
-int cursor_row = 1;
-CursorShape cursor_shape = CursorShape::normal;
+// The state at power-on: light grey on black, the cursor at the top left.
+struct ConsoleState {
+    uint8_t attribute = 0x07;
+    int cursor_column = 1;
+    int cursor_row = 1;
+    CursorShape cursor_shape = CursorShape::normal;
+};
+ConsoleState console;
 
 unsigned cursor_index() {
-    return static_cast<unsigned>((cursor_row - 1) * screen_columns + cursor_column - 1);
+    return static_cast<unsigned>((console.cursor_row - 1) * screen_columns + console.cursor_column - 1);
 }
 
 bool on_screen(int column, int row) {
@@ -33,19 +36,19 @@ uint8_t console_read_key() {
 
 void console_idle() { host_wait_for_input(); }
 
-void console_set_attr(uint8_t value) { attribute = value; }
-uint8_t console_attr() { return attribute; }
+void console_set_attr(uint8_t value) { console.attribute = value; }
+uint8_t console_attr() { return console.attribute; }
 
 void console_put_char(uint8_t c) {
     if (c == 0x08) {
-        if (cursor_column > 1) --cursor_column;
+        if (console.cursor_column > 1) --console.cursor_column;
         return;
     }
-    if (cursor_row > screen_rows) return;  // ran past the last cell
-    poke_cell(colour_segment, cursor_index(), static_cast<uint16_t>(attribute << 8 | c));
-    if (++cursor_column > screen_columns) {
-        cursor_column = 1;
-        ++cursor_row;
+    if (console.cursor_row > screen_rows) return;  // ran past the last cell
+    poke_cell(colour_segment, cursor_index(), static_cast<uint16_t>(console.attribute << 8 | c));
+    if (++console.cursor_column > screen_columns) {
+        console.cursor_column = 1;
+        ++console.cursor_row;
     }
 }
 
@@ -55,21 +58,21 @@ void console_write(const char* text) {
 
 void console_move_cursor(int column, int row) {
     if (!on_screen(column, row)) return;
-    cursor_column = column;
-    cursor_row = row;
+    console.cursor_column = column;
+    console.cursor_row = row;
 }
 
 // A cursor that ran past the last cell stays on it.
-int console_cursor_column() { return cursor_row > screen_rows ? screen_columns : cursor_column; }
-int console_cursor_row() { return cursor_row > screen_rows ? screen_rows : cursor_row; }
+int console_cursor_column() { return console.cursor_row > screen_rows ? screen_columns : console.cursor_column; }
+int console_cursor_row() { return console.cursor_row > screen_rows ? screen_rows : console.cursor_row; }
 
-void console_set_cursor_shape(CursorShape shape) { cursor_shape = shape; }
-CursorShape console_cursor_shape() { return cursor_shape; }
+void console_set_cursor_shape(CursorShape shape) { console.cursor_shape = shape; }
+CursorShape console_cursor_shape() { return console.cursor_shape; }
 
 void console_clear() {
-    fill_cells(colour_segment, 0, screen_cells, static_cast<uint16_t>(attribute << 8 | ' '));
-    cursor_column = 1;
-    cursor_row = 1;
+    fill_cells(colour_segment, 0, screen_cells, static_cast<uint16_t>(console.attribute << 8 | ' '));
+    console.cursor_column = 1;
+    console.cursor_row = 1;
 }
 
 void console_save_rect(int left, int top, int right, int bottom, uint16_t* buffer) {
@@ -86,11 +89,6 @@ void console_restore_rect(int left, int top, int right, int bottom, const uint16
                       static_cast<unsigned>((row - 1) * screen_columns + column - 1), *buffer++);
 }
 
-void reset_console_for_tests() {
-    attribute = power_on_attribute;
-    cursor_column = 1;
-    cursor_row = 1;
-    cursor_shape = CursorShape::normal;
-}
+void reset_console_for_tests() { console = ConsoleState{}; }
 
 }  // namespace pc

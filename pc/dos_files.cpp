@@ -11,12 +11,16 @@ namespace {
 // gives each process 20 of them.
 constexpr int first_handle = 5;
 constexpr int handle_count = 15;
-int host_fds[handle_count] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+// The host's file behind each handle, -1 for a free one: at power-on all free.
+struct OpenFiles {
+    int host_fds[handle_count] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+};
+OpenFiles open_files;
 
 int* slot_of(int16_t handle) {
     int i = handle - first_handle;
-    if (i < 0 || i >= handle_count || host_fds[i] < 0) return nullptr;
-    return &host_fds[i];
+    if (i < 0 || i >= handle_count || open_files.host_fds[i] < 0) return nullptr;
+    return &open_files.host_fds[i];
 }
 
 // Opens the host file without ever waiting: a FIFO would wait in open for a
@@ -51,11 +55,11 @@ int16_t dos_open(const char* dos_path, int mode) {
     else
         return -1;
     int i = 0;
-    while (i < handle_count && host_fds[i] >= 0) ++i;
+    while (i < handle_count && open_files.host_fds[i] >= 0) ++i;
     if (i == handle_count) return -1;
     int fd = open_regular_file(host_path_of(dos_path).c_str(), flags);
     if (fd < 0) return -1;
-    host_fds[i] = fd;
+    open_files.host_fds[i] = fd;
     return static_cast<int16_t>(first_handle + i);
 }
 
@@ -82,10 +86,9 @@ void dos_close(int16_t handle) {
 }
 
 void reset_dos_files_for_tests() {
-    for (int& fd : host_fds) {
+    for (const int fd : open_files.host_fds)
         if (fd >= 0) ::close(fd);
-        fd = -1;
-    }
+    open_files = OpenFiles{};
 }
 
 }  // namespace pc

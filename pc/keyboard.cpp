@@ -5,39 +5,39 @@ namespace {
 // A ring of key codes. The PC's buffer held 15 keys and beeped when full; a
 // larger one keeps a pasted keyword whole. Codes beyond it are dropped.
 constexpr unsigned capacity = 256;
-uint8_t codes[capacity];
-unsigned head = 0;  // next code to take
-unsigned count = 0;
+struct KeyboardBuffer {
+    uint8_t codes[capacity]{};
+    unsigned head = 0;  // next code to take
+    unsigned count = 0;
+};
+KeyboardBuffer keyboard;
 
 void put(uint8_t code) {
-    if (count == capacity) return;
-    codes[(head + count) % capacity] = code;
-    ++count;
+    if (keyboard.count == capacity) return;
+    keyboard.codes[(keyboard.head + keyboard.count) % capacity] = code;
+    ++keyboard.count;
 }
 }  // namespace
 
 void push_key(uint8_t code) { put(code); }
 
 void push_extended_key(uint8_t scan_code) {
-    if (count + 2 > capacity) return;  // the pair goes in whole or not at all
+    if (keyboard.count + 2 > capacity) return;  // the pair goes in whole or not at all
     put(0);
     put(scan_code);
 }
 
-bool keyboard_empty() { return count == 0; }
+bool keyboard_empty() { return keyboard.count == 0; }
 
 uint8_t pop_key() {
-    if (count == 0) return 0;
-    uint8_t code = codes[head];
-    head = (head + 1) % capacity;
-    --count;
+    if (keyboard.count == 0) return 0;
+    uint8_t code = keyboard.codes[keyboard.head];
+    keyboard.head = (keyboard.head + 1) % capacity;
+    --keyboard.count;
     return code;
 }
 
-void reset_keyboard_for_tests() {
-    head = 0;
-    count = 0;
-}
+void reset_keyboard_for_tests() { keyboard = KeyboardBuffer{}; }
 
 uint8_t alt_letter_scan_code(uint8_t letter) {
     // Scan codes of the letter keys, in the keyboard's rows.

@@ -7,7 +7,7 @@
 
 namespace screen {
 
-HotZoneTable hot_zone_table{};
+HotZoneTable hot_zone_table;
 
 namespace {
 

@@ -9,9 +9,9 @@ namespace screen {
 // Three parallel arrays owned by the caller: entry i is the zone of choice i + 1,
 // row rows[i] from column left_columns[i] to right_columns[i].
 struct HotZoneTable {
-    const uint8_t* rows;
-    const uint8_t* right_columns;
-    const uint8_t* left_columns;
+    const uint8_t* rows = nullptr;
+    const uint8_t* right_columns = nullptr;
+    const uint8_t* left_columns = nullptr;
 };
 extern HotZoneTable hot_zone_table;
 

@@ -8,12 +8,7 @@
 
 namespace screen {
 
-namespace {
-// The values at start; a monochrome display replaces them.
-constexpr ScreenScheme colour_scheme = {pc::colour_segment, 0x1F, 0x9E, 0x78, 3};
-}  // namespace
-
-ScreenScheme screen_scheme = colour_scheme;
+ScreenScheme screen_scheme;
 
 void setup_display() {
     pc::console_set_cursor_shape(pc::CursorShape::none);
@@ -31,7 +26,7 @@ void setup_display() {
     clear_screen(0);
 }
 
-void reset_screen_scheme_for_tests() { screen_scheme = colour_scheme; }
+void reset_screen_scheme_for_tests() { screen_scheme = ScreenScheme{}; }
 
 void set_blink(uint16_t blink) {
     if (pc::read_bios_byte(pc::bios_ega_info) != 0) {

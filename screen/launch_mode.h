@@ -7,8 +7,8 @@
 namespace screen {
 
 struct LaunchMode {
-    uint16_t controlled;   // 1: started by the main program with CTRL
-    uint8_t mouse_in_use;  // 0: no mouse; any other value: the mouse is used
+    uint16_t controlled = 0;   // 1: started by the main program with CTRL
+    uint8_t mouse_in_use = 0;  // 0: no mouse; any other value: the mouse is used
 };
 
 extern LaunchMode launch_mode;

@@ -6,7 +6,7 @@
 
 namespace screen {
 
-LaunchMode launch_mode{};
+LaunchMode launch_mode;
 
 namespace {
 // Keeps the driver's own show/hide nesting at most one deep.

@@ -7,7 +7,7 @@
 
 namespace screen {
 
-WritePosition write_position{};
+WritePosition write_position;
 
 namespace {
 

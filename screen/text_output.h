@@ -8,9 +8,9 @@ namespace screen {
 
 // The state of the direct string writes.
 struct WritePosition {
-    uint16_t attribute;
-    uint16_t row;
-    uint16_t column;
+    uint16_t attribute = 0;
+    uint16_t row = 0;
+    uint16_t column = 0;
 };
 extern WritePosition write_position;
 // The write position as at load, for tests that share one process.

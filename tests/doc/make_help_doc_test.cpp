@@ -71,10 +71,12 @@ struct ToolRun {
     std::string errors;
 };
 
-ToolRun run_tool(const fs::path& layout, const fs::path& output, const fs::path& scratch) {
+// mode: "" to build the document, "--topic-table" for the menu's topic table.
+ToolRun run_tool(const fs::path& layout, const fs::path& output, const fs::path& scratch,
+                 const std::string& mode = "") {
     const fs::path errors = scratch / "errors.txt";
-    const std::string command = "'" QNT_MAKE_HELP_DOC "' '" + layout.string() + "' '" + output.string() +
-                                "' 2> '" + errors.string() + "'";
+    const std::string command = "'" QNT_MAKE_HELP_DOC "' " + mode + " '" + layout.string() + "' '" +
+                                output.string() + "' 2> '" + errors.string() + "'";
     const int status = std::system(command.c_str());
     ToolRun run;
     if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
@@ -100,6 +102,36 @@ TEST(MakeHelpDoc, OversizedTopicFailsNamingItAndTheBytesOver) {
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_NE(run.errors.find("'Alpha'"), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find(std::to_string(alpha_size - 800) + " bytes over"), std::string::npos) << run.errors;
+    EXPECT_FALSE(fs::exists(output));
+}
+
+// The menu's topic table comes from the same layout as the document, whatever
+// the topics' texts: offsets in the layout's order, the introduction left out.
+TEST(MakeHelpDoc, TopicTableHoldsTheLayoutsTopicOffsets) {
+    ScratchDir scratch;
+    const fs::path output = scratch.path / "topic_table.cpp";
+
+    const ToolRun run = run_tool(fs::path(QNT_DOC_FIXTURES) / "oversize" / "layout.txt", output, scratch.path,
+                                 "--topic-table");
+
+    EXPECT_EQ(run.exit_code, 0) << run.errors;
+    const std::string source = read_file(output);
+    EXPECT_NE(source.find("const uint16_t TopicTable[topic_count] = {1200, 2000};"), std::string::npos) << source;
+    EXPECT_NE(source.find("static_assert(topic_count == 2,"), std::string::npos) << source;
+}
+
+// An offset no 16-bit table entry can hold, or past what the viewer reads,
+// fails instead of being cut short in the table.
+TEST(MakeHelpDoc, TopicOffsetPastTheReadLimitFailsAndWritesNoTable) {
+    ScratchDir scratch;
+    const fs::path output = scratch.path / "topic_table.cpp";
+    write_file(output, "left from an earlier build");
+    write_file(scratch.path / "layout.txt", two_part_layout(70000, "Far"));
+
+    const ToolRun run = run_tool(scratch.path / "layout.txt", output, scratch.path, "--topic-table");
+
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.errors.find("offset past"), std::string::npos) << run.errors;
     EXPECT_FALSE(fs::exists(output));
 }
 

@@ -11,8 +11,8 @@ set -euo pipefail
 seconds=${1:-${QNT_FUZZ_SECONDS:-30}}
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build="$root/build-fuzz"
-flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+. "$root/tests/fuzz/fuzz_build.sh"
+build=$fuzz_build
 
 targets=()
 for source in "$root"/tests/fuzz/fuzz_*.cpp; do
@@ -22,18 +22,14 @@ for source in "$root"/tests/fuzz/fuzz_*.cpp; do
 done
 [ ${#targets[@]} -gt 0 ] || { echo "run_all: no fuzz targets in tests/fuzz" >&2; exit 1; }
 
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DQNT_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" "${launcher[@]}" >/dev/null
-cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+build_fuzz_targets "${targets[@]}"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=()
 for name in "${targets[@]}"; do
   target=${name#fuzz_}
-  exe=$(find "$build" -type f -name "$name" -perm -u+x | head -n 1)
+  exe=$(fuzz_executable "$name")
   corpus="$work/$target"
   findings="$build/findings/$target"
   mkdir -p "$corpus" "$findings"

@@ -12,13 +12,9 @@ seconds=${2:-60}
 [ $# -gt 0 ] && shift
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build="$root/build-fuzz"
-flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DQNT_FUZZ=ON \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
-cmake --build "$build" -j2 --target "fuzz_$target"
+. "$root/tests/fuzz/fuzz_build.sh"
+build=$fuzz_build
+build_fuzz_targets "fuzz_$target"
 
 seeds="$root/tests/fuzz/corpus/$target"
 work="$root/tests/fuzz/corpus-work/$target"
@@ -26,7 +22,7 @@ findings="$build/findings/$target"
 mkdir -p "$work" "$findings"
 [ -d "$seeds" ] && cp -n "$seeds"/* "$work"/ 2>/dev/null || true
 
-exe=$(find "$build" -type f -name "fuzz_$target" -perm -u+x | head -n 1)
+exe=$(fuzz_executable "fuzz_$target")
 dict="$root/tests/fuzz/$target.dict"
 dict_option=
 [ -f "$dict" ] && dict_option="-dict=$dict"

@@ -19,7 +19,10 @@
 
 namespace headless {
 
-// The pager and the main menu are left out: each run sets all of theirs.
+// One reset a module that keeps state between calls, layer by layer from the
+// PC up; each sets the module's one record back to its member initializers,
+// the values at load. The pager and the main menu are left out: each run sets
+// all of theirs.
 void reset_program_state() {
     pc::reset_bios_for_tests();
     pc::reset_console_for_tests();

@@ -4,13 +4,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "pc/character_set.h"
 #include "pc/video_memory.h"
+#include "tests/headless/golden_file.h"
 
 namespace headless {
 namespace {
@@ -25,6 +24,17 @@ std::vector<std::string> lines_of(const std::string& text) {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
+}
+
+// Where two rows of attributes in hex first differ, with the attributes named.
+std::string first_attribute_difference(const std::string& expected, const std::string& actual) {
+    for (size_t at = 0; at + 1 < std::min(expected.size(), actual.size()); at += 2) {
+        if (expected.compare(at, 2, actual, at, 2) == 0) continue;
+        const int want = std::stoi(expected.substr(at, 2), nullptr, 16), got = std::stoi(actual.substr(at, 2), nullptr, 16);
+        return "  from column " + std::to_string(at / 2 + 1) + ": expected " + golden::attribute_name(want) +
+               ", actual " + golden::attribute_name(got) + '\n';
+    }
+    return std::string();
 }
 
 }  // namespace
@@ -48,23 +58,21 @@ std::string screen_snapshot() {
 }
 
 void expect_screen_matches(const std::string& golden_name) {
-    const std::string path = std::string(QNT_GOLDEN_DIR) + "/" + golden_name + ".txt";
     const std::string actual = screen_snapshot();
-    const char* update = std::getenv("QNT_UPDATE_GOLDEN");
-    if (update && *update == '1') {
-        std::ofstream(path, std::ios::binary) << actual;
+    if (golden::update_wanted(golden_name)) {
+        const std::string written = golden::update(golden_name, actual);
+        if (!written.empty()) std::printf("rewrote %s\n", written.c_str());
         return;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        ADD_FAILURE() << "no golden file " << path << " (QNT_UPDATE_GOLDEN=1 writes it); screen:\n"
-                      << actual;
+    const std::string expected = golden::read(golden_name);
+    if (expected.empty()) {
+        ADD_FAILURE() << "no golden file " << golden_name << " in tests/golden, or not in its form "
+                      << "(QNT_UPDATE_GOLDEN=" << golden_name << " writes it); screen:\n"
+                      << golden::file_form(actual);
         return;
     }
-    std::stringstream expected;
-    expected << in.rdbuf();
-    if (expected.str() == actual) return;
-    std::vector<std::string> want = lines_of(expected.str()), got = lines_of(actual);
+    if (expected == actual) return;
+    std::vector<std::string> want = lines_of(expected), got = lines_of(actual);
     std::ostringstream report;
     int shown = 0;
     for (size_t i = 0; i < std::max(want.size(), got.size()) && shown < 6; ++i) {
@@ -73,8 +81,12 @@ void expect_screen_matches(const std::string& golden_name) {
         ++shown;
         const char* kind = i < 25 ? "glyph row" : "attribute row";
         report << kind << ' ' << (i % 25) + 1 << "\n  expected: " << w << "\n  actual:   " << g << '\n';
+        if (i >= 25) report << first_attribute_difference(w, g);
     }
-    ADD_FAILURE() << "screen differs from " << path << ":\n" << report.str();
+    ADD_FAILURE() << "screen differs from golden file " << golden_name << ":\n"
+                  << report.str() << "the screen as a golden file (QNT_UPDATE_GOLDEN=" << golden_name
+                  << " writes it):\n"
+                  << golden::file_form(actual);
 }
 
 uint8_t char_at(int column, int row) { return static_cast<uint8_t>(cell(column, row)); }

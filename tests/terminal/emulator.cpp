@@ -1,10 +1,9 @@
 #include "tests/terminal/emulator.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "pc/character_set.h"
+#include "tests/headless/golden_file.h"
 
 namespace emulator {
 namespace {
@@ -111,11 +110,6 @@ std::string snapshot(const Emulator& e, Colours colours) {
     return out;
 }
 
-std::string golden(const std::string& name) {
-    std::ifstream in(std::string(QNT_GOLDEN_DIR) + "/" + name + ".txt", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string golden(const std::string& name) { return golden::read(name); }
 
 }  // namespace emulator

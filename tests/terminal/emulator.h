@@ -36,7 +36,8 @@ uint8_t pc_attribute(const VTermScreenCell& c, Colours colours);
 // The 80 x 25 screen in the form of the golden files: 25 lines of glyphs, then
 // 25 lines of attributes in hex.
 std::string snapshot(const Emulator& e, Colours colours);
-// The golden file's text, or empty when it cannot be read.
+// The golden file in the form of snapshot, or empty when it cannot be read
+// (tests/headless/golden_file.h).
 std::string golden(const std::string& name);
 
 }  // namespace emulator
