@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "pc/bios.h"
 #include "pc/controlled_launch.h"
@@ -12,6 +13,7 @@
 #include "terminal/front_end.h"
 #include "terminal/signals.h"
 #include "terminal/terminal.h"
+#include "terminal/visible_controls.h"
 
 namespace terminal {
 namespace {
@@ -39,6 +41,18 @@ DisplayKind display_kind(const Capabilities& caps) {
     return caps.colours >= 16 ? DisplayKind::colour16 : DisplayKind::colour8;
 }
 
+// A description without a cursor address (dumb, a printing terminal) cannot
+// show a screen: the user is told what to set, and nothing is written to the
+// terminal.
+[[noreturn]] void refuse_terminal(const char* term, bool utf8) {
+    const std::string name = visible_controls(term, std::strlen(term), utf8);
+    std::fprintf(stderr,
+                 "qnthelp: terminal '%s' cannot place the cursor; set TERM to your terminal's name "
+                 "(xterm-256color, linux, ...)\n",
+                 name.c_str());
+    std::exit(1);
+}
+
 }  // namespace
 
 void attach(int argc, char** argv) {
@@ -52,10 +66,11 @@ void attach(int argc, char** argv) {
     const char* term = std::getenv("TERM");
 
     FrontEndSettings settings;
+    settings.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     settings.capabilities = load_capabilities(term);
+    if (settings.capabilities.cannot_place_cursor) refuse_terminal(term, settings.utf8);
     settings.kind = display_kind(settings.capabilities);
     settings.blink_is_bright_bg = term != nullptr && std::strncmp(term, "linux", 5) == 0;
-    settings.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     settings.controlled = pc::is_controlled_launch(argc, argv);
     settings.escape_delay_ms = escape_delay_ms();
 

@@ -40,6 +40,61 @@ std::string string_capability(const char* s) {
     return without_padding(s);
 }
 
+constexpr const char* meta_escape_on = "\x1b[?1036s\x1b[?1036h";
+constexpr const char* meta_escape_off = "\x1b[?1036r";
+
+// Whether tiparm can fill the capability in from `count` numbers. It takes
+// the parameters a string names (%p1..%p9), or in order for a string that
+// names none (termcap's way, at most two), as numbers, or as strings where a
+// string operation (%s, %l) follows: a number taken for a string, or a
+// parameter beyond those the call passes, would be read from memory the call
+// never gave it.
+bool fills_from_numbers(const std::string& capability, int count) {
+    const char* s = capability.c_str();
+    while (*s != '\0') {
+        if (*s++ != '%') continue;
+        // A printf-like format may come first: "%:-3d", "%03d", "%.2x". A
+        // minus is a flag only after the colon, else it is the subtraction.
+        for (bool after_colon = false;; ++s) {
+            if (*s == ':') {
+                after_colon = true;
+            } else if (!((*s >= '0' && *s <= '9') || *s == '.' || *s == '#' || *s == ' ' ||
+                         (after_colon && *s == '-'))) {
+                break;
+            }
+        }
+        switch (*s) {
+            case '\0': return true;
+            case 's': case 'l': return false;
+            case 'p':
+                if (s[1] < '1' || s[1] > '0' + count) return false;
+                s += 2;
+                continue;
+            case 'P': case 'g':  // a variable's name follows
+                if (s[1] == '\0') return true;
+                s += 2;
+                continue;
+            case '\'':  // a character constant: %'c'
+                for (int k = 0; k < 3 && *s != '\0'; ++k) ++s;
+                continue;
+            case '{':  // a number constant: %{12}
+                while (*s != '\0' && *s != '}') ++s;
+                continue;
+            default: ++s; continue;
+        }
+    }
+    return true;
+}
+
+// A capability that cannot be filled in is as good as absent.
+void keep_if_fillable(std::string& capability, int count) {
+    if (!fills_from_numbers(capability, count)) capability.clear();
+}
+
+// Whether the filled-in string is that of a terminal that speaks ANSI
+// (ECMA-48) control sequences.
+bool is_control_sequence(const std::string& filled) { return filled.rfind("\x1b[", 0) == 0; }
+
 Capabilities ansi_capabilities() {
     Capabilities c;
     c.cup = "\x1b[%i%p1%d;%p2%dH";
@@ -63,6 +118,8 @@ Capabilities ansi_capabilities() {
     c.am = true;
     c.xenl = false;  // not knowing, keep off the last cell of the screen
     c.mouse = false;
+    c.meta_escape_on = meta_escape_on;
+    c.meta_escape_off = meta_escape_off;
     return c;
 }
 
@@ -79,6 +136,8 @@ void take_sixteen_colours(Capabilities& c) {
         if (cur_term != nullptr) del_curterm(cur_term);
         if (setupterm(wider, 1, &error) != 0 || max_colors < 16) continue;
         std::string setaf = string_capability(set_a_foreground), setab = string_capability(set_a_background);
+        keep_if_fillable(setaf, 1);
+        keep_if_fillable(setab, 1);
         if (setaf.empty() || setab.empty()) continue;
         c.setaf = setaf;
         c.setab = setab;
@@ -95,9 +154,13 @@ Capabilities load_capabilities(const char* term) {
     if (cur_term != nullptr) del_curterm(cur_term);
     if (term == nullptr || *term == '\0' || setupterm(term, 1, &error) != 0)
         return ansi_capabilities();
-    if (string_capability(cursor_address).empty()) return ansi_capabilities();
-    Capabilities c;
+    Capabilities c{};
     c.cup = string_capability(cursor_address);
+    keep_if_fillable(c.cup, 2);
+    if (c.cup.empty()) {
+        c.cannot_place_cursor = true;
+        return c;
+    }
     c.cuf = string_capability(parm_right_cursor);
     c.cr = string_capability(carriage_return);
     c.cud1 = string_capability(cursor_down);
@@ -125,9 +188,26 @@ Capabilities load_capabilities(const char* term) {
     c.smcup = string_capability(enter_ca_mode);
     c.rmcup = string_capability(exit_ca_mode);
     c.bel = string_capability(bell);
-    if (c.clear.empty()) c.clear = "\x1b[H\x1b[2J";
-    if (c.sgr0.empty()) c.sgr0 = "\x1b[0m";
-    if (c.bel.empty()) c.bel = "\a";
+    for (std::string* one_number : {&c.cuf, &c.ech, &c.indn, &c.rin, &c.il, &c.dl, &c.setaf, &c.setab})
+        keep_if_fillable(*one_number, 1);
+    keep_if_fillable(c.csr, 2);
+    // Without a clear, the cursor home and an erase to the end of the screen
+    // do the same; without either, every cell of the PC's screen is written.
+    if (c.clear.empty()) {
+        const std::string ed = string_capability(clr_eos);
+        if (!ed.empty()) c.clear = with_parameters(c.cup, 0, 0) + ed;
+    }
+    // Attributes that cannot be switched off again are never switched on.
+    if (c.sgr0.empty()) {
+        for (std::string* attribute : {&c.bold, &c.blink, &c.rev, &c.smul, &c.setaf, &c.setab}) attribute->clear();
+    }
+    if (is_control_sequence(with_parameters(c.cup, 4, 9))) {
+        c.meta_escape_on = meta_escape_on;
+        c.meta_escape_off = meta_escape_off;
+    }
+    if (with_parameters(c.csr, 0, 9) == "\x1b[1;10r") c.region_reset = "\x1b[r";
+    c.described_rows = lines > 0 ? lines : 0;
+    c.described_columns = columns > 0 ? columns : 0;
     const int colours = max_colors;
     c.colours = (colours > 0 && !c.setaf.empty() && !c.setab.empty()) ? colours : 0;
     c.bce = back_color_erase;

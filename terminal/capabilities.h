@@ -1,7 +1,9 @@
 #pragma once
 // What the user's terminal can do and the strings that make it do it, from the
-// terminfo database, or those of a plain ANSI terminal when TERM is unset,
-// unknown, or cannot even place the cursor.
+// terminfo database, or those of a plain ANSI terminal when TERM is unset or
+// names no description there. Only what the description holds is sent: a
+// string it lacks, or one that cannot be filled in from the numbers given to
+// it, is empty.
 #include <string>
 
 namespace terminal {
@@ -28,6 +30,16 @@ struct Capabilities {
     bool bce;          // erasing paints the current background
     bool am, xenl;     // automatic margins; whether the last column defers the wrap
     bool mouse;        // the terminal can report the mouse
+    // xterm's metaSendsEscape (Alt-letter as ESC and the letter rather than
+    // the letter with its 8th bit) turned on with the terminal's setting saved
+    // first, and that setting back; empty where the description does not speak
+    // ANSI control sequences.
+    std::string meta_escape_on, meta_escape_off;
+    // Every row in the scrolling region again, without naming the size; empty
+    // unless csr is the ANSI one.
+    std::string region_reset;
+    int described_rows = 0, described_columns = 0;  // the description's size (lines, cols), 0 where it gives none
+    bool cannot_place_cursor = false;  // a description was found, and it has no cursor address that can be used
 };
 
 // term: the TERM name, or null.

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -47,9 +48,14 @@ struct HostState {
     bool end_under_way = false;
 
     FrontEndSettings settings{};
+    // Those less the terminal's scrolling, for a terminal whose size is only
+    // guessed: scrolling works up to the terminal's last row, wherever that is,
+    // and a scrolling region set for the guess would be left behind for the
+    // shell. Its rows are written instead.
+    Capabilities without_scrolling{};
     FrameSettings frame_settings{};
     termios found_settings{};    // what the terminal had when it was taken
-    termios running_settings{};  // raw_settings of those
+    termios running_settings{};  // raw_settings of those, as the terminal took them
     bool mouse_reporting = false;
     bool redraw_needed = false;  // a resize or a continue: draw the whole screen anew
     // Input was handed to the PC since the wait last returned. The program looks
@@ -84,21 +90,42 @@ std::string restoring_bytes() {
     if (host.mouse_reporting) bytes += caps.mouse_off;
     bytes += caps.sgr0;
     bytes += caps.cnorm;
+    bytes += caps.meta_escape_off;
     if (!host.settings.controlled) bytes += caps.rmcup;
     return bytes;
+}
+
+// The frame writer sets a scrolling region only for the moment of a scroll,
+// for the size it knows; a process can die in that moment, and the size can
+// change under it. The whole screen as the region again, where regions are
+// used: by the form that needs no size where the terminal has it. Either puts
+// the cursor home.
+std::string whole_screen_region() {
+    const Capabilities& caps = host.settings.capabilities;
+    if (host.frame_settings.capabilities->csr.empty()) return std::string();
+    if (!caps.region_reset.empty()) return caps.region_reset;
+    return host.frame.rows > 0 ? with_parameters(caps.csr, 0, host.frame.rows - 1) : std::string();
 }
 
 // Armed before each change it would undo, so that no moment is left in which
 // a dying process leaves the terminal changed.
 void arm_emergency_restore() {
-    // The frame writer sets a scrolling region only for the moment of a scroll,
-    // but a process can die in that moment. Setting the whole screen as the
-    // region puts the cursor home, so only a dying process sends it.
+    std::string bytes = whole_screen_region() + restoring_bytes();
+    set_emergency_restore(bytes.data(), bytes.size(), &host.found_settings);
+}
+
+// At an orderly give-back the region is set again only by the form that needs
+// no size, and the cursor put back where the last frame left it.
+std::string orderly_restoring_bytes() {
     const Capabilities& caps = host.settings.capabilities;
     std::string bytes;
-    if (!caps.csr.empty() && host.frame.rows > 0) bytes += with_parameters(caps.csr, 0, host.frame.rows - 1);
-    bytes += restoring_bytes();
-    set_emergency_restore(bytes.data(), bytes.size(), &host.found_settings);
+    if (!caps.region_reset.empty() && !host.frame_settings.capabilities->csr.empty()) {
+        bytes += caps.region_reset;
+        const FrameState& frame = host.frame;
+        if (frame.cursor_row >= 0 && frame.cursor_column >= 0)
+            bytes += with_parameters(caps.cup, frame.cursor_row, std::min(frame.cursor_column, frame.columns - 1));
+    }
+    return bytes + restoring_bytes();
 }
 
 void give_back_terminal(Phase after);
@@ -113,9 +140,11 @@ void give_back_terminal(Phase after);
 }
 
 void reset_to_terminal_size() {
-    int rows = pc_rows, columns = pc_columns;
-    window_size(tty_out, rows, columns);
-    reset_frame(host.frame, host.frame_settings, rows, columns, host.out);
+    const Capabilities& caps = host.settings.capabilities;
+    const DrawingSize size = drawing_size(tty_out, caps.described_rows > 0 ? caps.described_rows : pc_rows,
+                                          caps.described_columns > 0 ? caps.described_columns : pc_columns);
+    host.frame_settings.capabilities = size.known ? &host.settings.capabilities : &host.without_scrolling;
+    reset_frame(host.frame, host.frame_settings, size.rows, size.columns, host.out);
     if (host.phase == Phase::taken) arm_emergency_restore();  // the scrolling region's size
 }
 
@@ -135,17 +164,22 @@ void take_terminal() {
         set_emergency_restore(nullptr, 0, nullptr);
         end_for_terminal_failure("cannot set the terminal's modes", error);
     }
+    // What the terminal made of them, to tell a change by someone else.
+    read_settings(tty_in, host.running_settings);
     host.phase = Phase::taken;
     arm_emergency_restore();
     host.out.clear();
     if (!host.settings.controlled) host.out += host.settings.capabilities.smcup;
+    // Alt-S then reaches the program from an xterm whose Meta key would set
+    // the 8th bit, which a UTF-8 locale reads as a letter (Meta-s as ó).
+    host.out += host.settings.capabilities.meta_escape_on;
     reset_to_terminal_size();
     send(host.out);
 }
 
 void give_back_terminal(Phase after) {
     if (host.phase == Phase::taken) {
-        send(restoring_bytes());
+        send(orderly_restoring_bytes());
         // Reported, not fatal: the program is on its way out or to a stop, and
         // its exit code is its own.
         if (!apply_settings(tty_in, TCSAFLUSH, host.found_settings))
@@ -224,26 +258,32 @@ void terminal_hung_up() {
     if (!host.end_under_way) end_by_signal(SIGHUP);
 }
 
-// Reads what the terminal has, without waiting.
+// Reads what the terminal has, without waiting: one read of the bytes there
+// are (more that come meanwhile wake the next wait).
 void read_terminal() {
     if (host.phase != Phase::taken) return;
     pollfd readable{tty_in, POLLIN, 0};
     if (::poll(&readable, 1, 0) <= 0) return;
-    bool got = false;
-    while (host.pending_count < sizeof host.pending) {
-        ssize_t n = ::read(tty_in, host.pending + host.pending_count, sizeof host.pending - host.pending_count);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            // The terminal has gone when it hung up or reading it fails.
-            bool gone = (n < 0 && errno == EIO) || (readable.revents & (POLLHUP | POLLERR | POLLNVAL));
-            if (!got && gone) terminal_hung_up();
-            break;
-        }
-        got = true;
-        host.pending_count += static_cast<size_t>(n);
-        decode_pending(false);
+    const ssize_t n = read_waiting_bytes(tty_in, host.pending + host.pending_count,
+                                         sizeof host.pending - host.pending_count);
+    if (n <= 0) {
+        // The terminal has gone when it hung up or reading it fails.
+        bool gone = (n < 0 && errno == EIO) || (readable.revents & (POLLHUP | POLLERR | POLLNVAL));
+        if (gone) terminal_hung_up();
+        return;
     }
-    if (got) host.pending_since_ms = now_ms();
+    host.pending_count += static_cast<size_t>(n);
+    decode_pending(false);
+    host.pending_since_ms = now_ms();
+}
+
+// Someone else may have changed the terminal's settings while the program
+// waited (stty from elsewhere, a shell's line editor): it takes its own again.
+void keep_running_settings() {
+    termios now{};
+    if (!read_settings(tty_in, now) || same_modes(now, host.running_settings)) return;
+    if (!apply_settings(tty_in, TCSANOW, host.running_settings))
+        end_for_terminal_failure("cannot set the terminal's modes", errno);
 }
 
 // Stops the process as the shell asked (Ctrl-Z, or SIGTSTP from someone else)
@@ -293,6 +333,11 @@ int escape_wait_left_ms() {
 
 void start_front_end(const FrontEndSettings& chosen) {
     host.settings = chosen;
+    host.without_scrolling = chosen.capabilities;
+    Capabilities& fixed = host.without_scrolling;
+    for (std::string* scrolling : {&fixed.csr, &fixed.ind, &fixed.ri, &fixed.indn, &fixed.rin, &fixed.il1, &fixed.il,
+                                   &fixed.dl1, &fixed.dl})
+        scrolling->clear();
     host.frame_settings = FrameSettings{&host.settings.capabilities, host.settings.kind,
                                         host.settings.blink_is_bright_bg, host.settings.utf8};
     host.decoder = DecoderState{host.settings.utf8, 0};
@@ -331,6 +376,7 @@ void wait_for_terminal_input() {
             host.delivered_since_wait = false;  // the pass that follows sees it
             return;
         }
+        if (ready > 0 && host.phase == Phase::taken) keep_running_settings();
         if (ready > 0 && fds[0].revents != 0) {
             read_terminal();
             act_on_signals();

@@ -66,13 +66,16 @@ void wake() {
     errno = saved;
 }
 
-// Only async-signal-safe calls: tcsetattr, poll and write. The settings come
-// first, as they never wait; the bytes wait a moment at most for a terminal
-// that takes nothing, so that the process still ends.
+// Only async-signal-safe calls: tcsetattr, tcflush, poll and write. The
+// settings come first, as they never wait. The output not yet sent goes: a
+// terminal that stopped reading holds frames enough to fill the way to it, and
+// the restore must not wait behind them. The bytes then wait a moment at most
+// for a terminal that takes nothing, so that the process still ends.
 void emergency_restore() {
     if (!emergency_armed) return;
     emergency_armed = 0;
     ::tcsetattr(tty_in, TCSANOW, &emergency_settings);
+    ::tcflush(tty_out, TCOFLUSH);
     size_t done = 0;
     while (done < emergency_count) {
         pollfd writable{tty_out, POLLOUT, 0};

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 namespace terminal {
 
@@ -55,6 +57,44 @@ bool window_size(int fd, int& rows, int& columns) {
     rows = size.ws_row;
     columns = size.ws_col;
     return true;
+}
+
+namespace {
+
+// A size from the environment: a whole number from 1 to 9999, else 0.
+int size_from_environment(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') return 0;
+    char* end = nullptr;
+    const long n = std::strtol(value, &end, 10);
+    return *end == '\0' && n >= 1 && n <= 9999 ? static_cast<int>(n) : 0;
+}
+
+}  // namespace
+
+DrawingSize drawing_size(int fd, int guessed_rows, int guessed_columns) {
+    DrawingSize size{0, 0, true};
+    if (window_size(fd, size.rows, size.columns)) return size;
+    size.rows = size_from_environment("LINES");
+    size.columns = size_from_environment("COLUMNS");
+    if (size.rows > 0 && size.columns > 0) return size;
+    size.known = false;
+    if (size.rows == 0) size.rows = guessed_rows;
+    if (size.columns == 0) size.columns = guessed_columns;
+    return size;
+}
+
+bool same_modes(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+           std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+ssize_t read_waiting_bytes(int fd, unsigned char* buffer, size_t room) {
+    // A read of exactly the bytes there are returns at once under any VMIN
+    // and VTIME; one of more waits for VMIN bytes, or for the VTIME pause.
+    int waiting = 0;
+    if (::ioctl(fd, FIONREAD, &waiting) != 0 || waiting < 1) waiting = 1;
+    return ::read(fd, buffer, room < static_cast<size_t>(waiting) ? room : static_cast<size_t>(waiting));
 }
 
 }  // namespace terminal

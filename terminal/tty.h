@@ -1,5 +1,6 @@
 #pragma once
-// The terminal device: its line settings, its size, and writing to it.
+// The terminal device: its line settings, its size, and reading and writing it.
+#include <sys/types.h>
 #include <termios.h>
 
 #include <cstddef>
@@ -27,5 +28,24 @@ void write_all(int fd, const char* bytes, size_t count);
 
 // The terminal's size; false when it cannot be had.
 bool window_size(int fd, int& rows, int& columns);
+
+// The size to draw for: the kernel's; where it has none (a serial line, or
+// "stty rows 0 cols 0"), the one LINES and COLUMNS give; else the guess (the
+// description's size, or the PC's own). Only the first two are known.
+struct DrawingSize {
+    int rows, columns;
+    bool known;
+};
+DrawingSize drawing_size(int fd, int guessed_rows, int guessed_columns);
+
+// Whether the settings that the viewer sets are the same in both: the modes
+// and the control characters (reads wait for VMIN bytes or VTIME tenths).
+bool same_modes(const termios& a, const termios& b);
+
+// Reads the bytes the terminal has, up to `room`, and never waits for more,
+// whatever the settings say (someone else may have set reads to wait for a
+// number of bytes or a time). Its caller knows there are some: a hang-up
+// reads 0 bytes or fails with EIO; as read() otherwise.
+ssize_t read_waiting_bytes(int fd, unsigned char* buffer, size_t room);
 
 }  // namespace terminal

@@ -7,9 +7,10 @@ set -euo pipefail
 tools=$(dirname "$0")
 
 # The viewer's own build needs the first line only (run.sh installs just that).
-# The tests also build the fuzz targets, with clang and its libFuzzer runtime.
+# The tests also build the fuzz targets, with clang and its libFuzzer runtime,
+# and compile terminal descriptions of their own with tic (ncurses-bin).
 "$tools/ensure_packages.sh" g++ cmake make pkg-config libncurses-dev \
-    libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev locales \
+    libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev locales ncurses-bin \
     clang libclang-rt-dev lintian mandoc groff-base dpkg-dev file
 
 build_dir=$1; shift

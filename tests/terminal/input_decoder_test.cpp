@@ -141,6 +141,9 @@ const Case key_cases[] = {
     {"Esc twice", "\x1b\x1b", "| 1B 1B"},
     // Characters typed in UTF-8 that the PC's character set has.
     {"e acute", "\xc3\xa9", "82"},
+    // What xterm's Meta-s sends with metaSendsEscape off: in UTF-8 the letter
+    // o acute, which the search field takes; Alt-S comes as ESC s.
+    {"o acute (Meta-s with the 8th bit)", "\xc3\xb3", "A2"},
     {"pound sign", "\xc2\xa3", "9C"},
     {"box corner", "\xe2\x94\x8c", "DA"},
     {"smiling face", "\xe2\x98\xba", "01"},

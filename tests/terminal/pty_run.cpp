@@ -285,6 +285,12 @@ int run_without_terminal(const std::vector<std::string>& arguments, std::string&
     return exit_code_of(status);
 }
 
+char last_meta_escape_sequence(const Run& run) {
+    const std::string mode = "\x1b[?1036";
+    const size_t last = run.output.rfind(mode);
+    return last == std::string::npos || last + mode.size() >= run.output.size() ? 0 : run.output[last + mode.size()];
+}
+
 void expect_terminal_restored(Run& run) {
     EXPECT_TRUE(same_settings(run.before, settings_now(run))) << "stty -g differs";
     EXPECT_FALSE(run.screen.altscreen) << "still on the alternate screen";
@@ -293,6 +299,8 @@ void expect_terminal_restored(Run& run) {
     VTermValue bg{};
     vterm_state_get_penattr(vterm_obtain_state(run.screen.vt), VTERM_ATTR_BACKGROUND, &bg);
     EXPECT_TRUE(bg.color.type & VTERM_COLOR_DEFAULT_BG) << "colours not reset";
+    const char meta = last_meta_escape_sequence(run);
+    EXPECT_TRUE(meta == 0 || meta == 'r') << "metaSendsEscape not given back as found: " << meta;
 }
 
 }  // namespace pty_run

@@ -63,9 +63,14 @@ void finish(Run& run);
 bool same_settings(const termios& a, const termios& b);
 termios settings_now(const Run& run);
 
+// The final byte of the last sequence of xterm's metaSendsEscape (CSI ? 1036)
+// in the output: 'h' on, 'l' off, 's' saved, 'r' the saved setting back; 0
+// when none was sent. libvterm has no such mode, so the bytes tell.
+char last_meta_escape_sequence(const Run& run);
+
 // Checks, as test expectations, that the run left the terminal as it found it:
-// the same tty settings, the main screen, the cursor shown, mouse reporting off
-// and the colours reset.
+// the same tty settings, the main screen, the cursor shown, mouse reporting off,
+// the colours reset and metaSendsEscape as it was.
 void expect_terminal_restored(Run& run);
 
 // Runs a program with standard input and output not a terminal; its exit code

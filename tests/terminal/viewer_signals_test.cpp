@@ -76,11 +76,19 @@ struct Viewer {
         if (!same) ADD_FAILURE() << "the screen is:\n" << snapshot() << "instead of:\n" << picture;
         return same;
     }
-    // Taken: raw settings, the program's screen and its mouse reporting.
+    // Taken: raw settings, the program's screen, its mouse reporting, and
+    // xterm's Meta key sending ESC with the letter (Alt-S as ESC s), its
+    // earlier setting saved first.
     void expect_terminal_taken() {
         EXPECT_FALSE(pty_run::same_settings(run.before, pty_run::settings_now(run))) << "settings given back";
         EXPECT_TRUE(run.screen.altscreen) << "alternate screen left";
         EXPECT_NE(run.screen.mouse, VTERM_PROP_MOUSE_NONE) << "mouse reporting off";
+        EXPECT_EQ(pty_run::last_meta_escape_sequence(run), 'h') << "metaSendsEscape not on";
+        const std::string save = "\x1b[?1036s";
+        const size_t set = run.output.rfind("\x1b[?1036h");
+        EXPECT_TRUE(set != std::string::npos && set >= save.size() &&
+                    run.output.compare(set - save.size(), save.size(), save) == 0)
+            << "metaSendsEscape set without the earlier setting saved";
     }
 };
 
@@ -192,7 +200,8 @@ TEST(ViewerSuspend, CtrlZAndSigtstpGiveTheTerminalBackUntilContinued) {
 // cannot take the terminal again, and says so instead of ending as if all
 // were well.
 TEST(ViewerSuspend, ATerminalThatCannotBeTakenAgainIsReported) {
-    const std::string error_file = testing::TempDir() + "qnt-suspend-error.txt";
+    // Its own name: the same test may run at once in another process (ctest -j).
+    const std::string error_file = testing::TempDir() + "qnt-suspend-error-" + std::to_string(getpid()) + ".txt";
     std::remove(error_file.c_str());
     Viewer v({true, {}, "exec 2>'" + error_file + "'"});
     ASSERT_TRUE(v.at_menu_with_mouse());
@@ -289,6 +298,58 @@ TEST(ViewerSignals, ASecondEndSignalEndsAViewerStuckOnItsOutput) {
     v.run.pid = -1;
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
     EXPECT_TRUE(pty_run::same_settings(v.run.before, pty_run::settings_now(v.run))) << "stty -g differs";
+}
+
+// Paging while the terminal reads nothing (its window frozen): the frames
+// fill the way to it, and whatever then ends the viewer at once, the restore
+// must reach the terminal ahead of them, not wait behind them and be lost.
+TEST(ViewerSignals, TheRestoreReachesATerminalThatStoppedReading) {
+    struct Case {
+        const char* name;
+        std::vector<int> signals;
+    };
+    for (const Case& c : {Case{"SIGQUIT", {SIGQUIT}}, Case{"SIGTERM twice", {SIGTERM, SIGTERM}},
+                          Case{"SIGINT twice", {SIGINT, SIGINT}}}) {
+        Viewer v({});
+        ASSERT_TRUE(v.at_menu_with_mouse()) << c.name;
+        pty_run::type(v.run, "c");
+        ASSERT_TRUE(pty_run::wait_for_text(v.run, 24, "ALT-S F3")) << c.name;
+        // End and Home, each a page drawn whole; nobody reads them any more.
+        bool stuck = false;
+        for (int presses = 0; presses < 4000 && !stuck; ++presses) {
+            pty_run::type(v.run, presses % 2 == 0 ? "\x1b[F" : "\x1b[H");
+            for (int look = 0; look < 100 && !stuck; ++look) {
+                stuck = blocked_in_call(v.run.program, SYS_write);
+                if (!stuck) usleep(1000);
+            }
+        }
+        ASSERT_TRUE(stuck) << c.name << ": the output never filled the terminal";
+        const size_t read_before = v.run.output.size();
+        for (int signal : c.signals) {
+            kill(v.run.program, signal);
+            for (int look = 0; look < 30000 && signal_waiting(v.run.program, signal); ++look) usleep(1000);
+        }
+        // Ended before anyone reads again.
+        int status = 0;
+        pid_t ended = 0;
+        for (int look = 0; look < pty_run::deadline_ms && ended == 0; ++look) {
+            ended = waitpid(v.run.pid, &status, WNOHANG);
+            if (ended == 0) usleep(1000);
+        }
+        ASSERT_EQ(ended, v.run.pid) << c.name << ": still running";
+        v.run.pid = -1;
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signals.back()) << c.name << ": " << status;
+        EXPECT_TRUE(pty_run::same_settings(v.run.before, pty_run::settings_now(v.run))) << c.name;
+        // What the terminal reads now: the restore among it.
+        const std::vector<std::string> restore{"\x1b[?1006l\x1b[?1000l", "\x1b[?25h", "\x1b[?1036r", "\x1b[?1049l"};
+        const auto restore_read = [&] {
+            for (const std::string& bytes : restore)
+                if (v.run.output.find(bytes, read_before) == std::string::npos) return false;
+            return true;
+        };
+        EXPECT_TRUE(pty_run::wait_until(v.run, restore_read)) << c.name << ": the restore never reached the terminal";
+        if (testing::Test::HasFailure()) FAIL() << c.name;
+    }
 }
 
 }  // namespace
