@@ -68,12 +68,14 @@ struct HostState {
     // Bytes read from the terminal and not yet decoded: the start of a sequence
     // whose rest has not arrived, and since when it waits.
     DecoderState decoder{};
-    uint8_t pending[1024];
+    uint8_t pending[1024]{};
     size_t pending_count = 0;
     long long pending_since_ms = 0;
 };
 
-HostState host;
+// Initialised when the program is loaded, as its zeros and constants: a copy
+// made at start would write all of its tens of kilobytes.
+constinit HostState host;
 
 long long now_ms() {
     timespec t{};
