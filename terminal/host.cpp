@@ -207,7 +207,8 @@ void show_screen() {
         arm_emergency_restore();
     }
     PcScreen screen{pc::video_cells(), pc::blink_enabled(), pc::console_cursor_column(),
-                    pc::console_cursor_row(), pc::console_cursor_shape() == pc::CursorShape::normal};
+                    pc::console_cursor_row(), pc::console_cursor_shape() == pc::CursorShape::normal,
+                    pc::take_written_rows()};
     write_frame(host.frame, host.frame_settings, screen, host.out);
     send(host.out);
 }
