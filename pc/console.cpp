@@ -70,8 +70,7 @@ void console_set_cursor_shape(CursorShape shape) { console.cursor_shape = shape;
 CursorShape console_cursor_shape() { return console.cursor_shape; }
 
 void console_clear() {
-    for (unsigned i = 0; i < screen_cells; ++i)
-        poke_cell(colour_segment, i, static_cast<uint16_t>(console.attribute << 8 | ' '));
+    fill_cells(colour_segment, 0, screen_cells, static_cast<uint16_t>(console.attribute << 8 | ' '));
     console.cursor_column = 1;
     console.cursor_row = 1;
 }

@@ -72,10 +72,15 @@ void fill_rect(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, uin
     // A blank in light grey on the background; on light grey itself the text
     // would vanish, so that one is black on light grey.
     uint16_t cell = background == 7 ? 0x7020 : static_cast<uint16_t>(background * 0x1000 + 0x0720);
-    for (unsigned row = top; row <= bottom; ++row)
-        for (unsigned column = left; column <= right; ++column)
-            pc::poke_cell(screen_scheme.buffer_segment,
-                          cell_index(static_cast<int>(column), static_cast<int>(row)), cell);
+    if (left > right) return;
+    // A row's cells at once; a rectangle wider than the screen runs on into the
+    // next row, as cell by cell.
+    const unsigned width = right - left + 1u;
+    for (unsigned row = top; row <= bottom; ++row) {
+        const int first = (static_cast<int>(row) - 1) * pc::screen_columns + (left - 1);
+        if (first >= static_cast<int>(pc::screen_cells)) break;  // so are the rows below
+        pc::fill_cells(screen_scheme.buffer_segment, first, width, cell);
+    }
 }
 
 void clear_screen(uint16_t background) {
@@ -93,9 +98,18 @@ void set_text_attr(uint16_t attribute) {
 void write_text(const char* text) {
     unsigned index = cell_index(write_position.column, write_position.row);
     uint16_t written = 0;
-    for (; *text; ++text, ++written)
-        pc::poke_cell(screen_scheme.buffer_segment, index + written,
-                      static_cast<uint16_t>(write_position.attribute << 8 | static_cast<uint8_t>(*text)));
+    // A row's worth of cells at a time, stored at once; a text may run on
+    // past the row's end, and past the screen's, where it is dropped.
+    uint16_t cells[pc::screen_columns];
+    unsigned count = 0;
+    for (; *text; ++text, ++written) {
+        cells[count++] = static_cast<uint16_t>(write_position.attribute << 8 | static_cast<uint8_t>(*text));
+        if (count == pc::screen_columns || text[1] == '\0') {
+            const unsigned first = index + written + 1 - count;
+            if (first < pc::screen_cells) pc::store_cells(screen_scheme.buffer_segment, static_cast<int>(first), cells, count);
+            count = 0;
+        }
+    }
     write_position.column = static_cast<uint16_t>(write_position.column + written);
     pc::console_move_cursor(write_position.column, write_position.row);
 }

@@ -10,14 +10,21 @@
 //
 // Only this file may include term.h: it defines every capability's name as a
 // macro (columns, lines, clear_screen, bell, ...) that would silently replace
-// ordinary names of the program in any file that includes it.
+// ordinary names of the program in any file that includes it. curses.h only
+// for use_extended_names, which the terminfo layer has too; nothing of the
+// screen layer is called.
+#include <curses.h>
 #include <term.h>
+
+#include "terminal/plain_parameters.h"
 
 namespace terminal {
 namespace {
 
 // Padding ("$<5>") is for real serial lines; terminals here do not need it.
 std::string without_padding(const char* s) {
+    // Most strings have none: copied whole rather than byte by byte.
+    if (std::strstr(s, "$<") == nullptr) return std::string(s);
     std::string out;
     for (; *s; ++s) {
         if (s[0] == '$' && s[1] == '<') {
@@ -152,6 +159,9 @@ Capabilities load_capabilities(const char* term) {
     int error = 0;
     // One terminal description at a time: a new one replaces the last.
     if (cur_term != nullptr) del_curterm(cur_term);
+    // Only the standard capabilities are used: the library need not read and
+    // convert a description's user-defined ones, a third of its work.
+    use_extended_names(FALSE);
     if (term == nullptr || *term == '\0' || setupterm(term, 1, &error) != 0)
         return ansi_capabilities();
     Capabilities c{};
@@ -229,6 +239,8 @@ Capabilities load_capabilities(const char* term) {
 
 std::string with_parameters(const std::string& capability, int p1, int p2) {
     if (capability.empty()) return std::string();
+    std::string plain;
+    if (fill_plain_parameters(capability, p1, p2, plain)) return plain;
     const char* s = tiparm(capability.c_str(), p1, p2);
     return s ? without_padding(s) : std::string();
 }

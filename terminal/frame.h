@@ -103,7 +103,7 @@ void hide_cursor(Frame& f);
 
 // Moves a block of rows that moved up or down since the last frame with the
 // terminal's own scrolling, where that takes fewer bytes than writing them
-// again, and takes the move into the picture.
-void scroll_moved_rows(Frame& f);
+// again, and takes the move into the picture; whether it moved any.
+bool scroll_moved_rows(Frame& f);
 
 }  // namespace terminal

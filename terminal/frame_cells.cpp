@@ -57,25 +57,57 @@ int end_of_blanks(Frame& f, int row, int column) {
     return end;
 }
 
-// Where the cells written one after another from `column` in its pen end: at
-// least at `end`, then on while they changed and share the pen, up to a run of
-// blanks that may be erased instead, or the cell that must not be written.
-int end_of_stretch(Frame& f, int row, int column, int end, int stop, bool erasable) {
-    const FrameState& s = f.state;
-    const uint16_t* cells = f.cells + row * pc_columns;
-    const uint16_t* shown = s.shown + row * pc_columns;
+// Writes the cells from `column` on in its pen, taking each into the picture
+// as it is written: those up to `end` whatever they are, then on while they
+// changed and share the pen, up to a run of blanks that may be erased
+// instead, or the cell that must not be written. Where they end. One pass
+// that decides and writes, as the cells of a page are thousands.
+int write_stretch(Frame& f, int row, int column, int end, int stop, bool erasable) {
+    FrameState& s = f.state;
+    // Locals, so that the compiler keeps them in registers while bytes are stored.
+    const uint16_t* const cells = f.cells + row * pc_columns;
+    uint16_t* const shown = s.shown + row * pc_columns;
+    const bool* const hidden = s.looks.hidden;
+    const uint16_t* const pen_numbers = s.looks.pen_number;
+    GlyphTable& glyphs = s.glyphs;
     const uint8_t attribute = static_cast<uint8_t>(cells[column] >> 8);
-    const uint16_t pen_number = s.looks.pen_number[attribute];
-    GlyphTable& glyphs = f.state.glyphs;
-    int at = end;
-    for (; at < stop && shown[at] != cells[at]; ++at) {
-        const uint8_t next = static_cast<uint8_t>(cells[at] >> 8);
-        if (next != attribute && s.looks.pen_number[next] != pen_number) break;
-        if (erasable && next == attribute && shows_blank(s, glyphs, cells[at]) &&
-            (at + 1 == f.shown_columns ||
-             ((cells[at + 1] >> 8) == attribute && shows_blank(s, glyphs, cells[at + 1]))))
-            break;
+    const uint16_t pen_number = pen_numbers[attribute];
+    const bool blank_in_attribute = hidden[attribute];
+    const int shown_columns = f.shown_columns;
+    make_room(f, stop - column);
+    char* out = f.buffer + f.used;
+    int at = column;
+    for (; at < stop; ++at) {
+        const uint16_t cell = cells[at];
+        const uint8_t next = static_cast<uint8_t>(cell >> 8);
+        const GlyphBytes& glyph = glyph_bytes(glyphs, static_cast<uint8_t>(cell));
+        if (at >= end) {
+            if (shown[at] == cell) break;
+            if (next != attribute && pen_numbers[next] != pen_number) break;
+            // Two blanks in a row in the pen's own attribute may start a run to erase.
+            if (erasable && next == attribute && (blank_in_attribute || glyph.blank) &&
+                (at + 1 == shown_columns ||
+                 ((cells[at + 1] >> 8) == attribute &&
+                  (blank_in_attribute || glyph_bytes(glyphs, static_cast<uint8_t>(cells[at + 1])).blank))))
+                break;
+        }
+        shown[at] = cell;
+        if (hidden[next]) {
+            *out++ = ' ';
+        } else if (glyph.size != overlong_glyph) {
+            // All the bytes a glyph can have, at once; only its own count.
+            std::memcpy(out, glyph.bytes, sizeof glyph.bytes);
+            out += glyph.size;
+        } else {
+            f.used = static_cast<int>(out - f.buffer);
+            std::string bytes;
+            append_glyph(bytes, static_cast<uint8_t>(cell), glyphs.utf8);
+            put(f, bytes);
+            make_room(f, stop - at - 1);
+            out = f.buffer + f.used;
+        }
     }
+    f.used = static_cast<int>(out - f.buffer);
     return at;
 }
 
@@ -98,10 +130,9 @@ int draw_changed(Frame& f, int row, int column) {
         if (erase_if_shorter(f, row, column, end)) return end;
         end = std::min(end, stop);
     }
-    end = end_of_stretch(f, row, column, end, stop, erasable);
     move_to(f, row, column);
     set_pen_of(f, attribute);
-    write_cells(f, row, column, end);
+    end = write_stretch(f, row, column, end, stop, erasable);
     s.cursor_row = row;
     cursor_after_writing(f, end);
     return end;

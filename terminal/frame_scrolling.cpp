@@ -244,10 +244,10 @@ void scroll(Frame& f, const Move& m, Way way) {
 
 }  // namespace
 
-void scroll_moved_rows(Frame& f) {
+bool scroll_moved_rows(Frame& f) {
     const FrameState& s = f.state;
     const int rows = f.shown_rows;
-    if (f.shown_columns != pc_columns || rows < 2) return;
+    if (f.shown_columns != pc_columns || rows < 2) return false;
     uint64_t now[pc_rows], before[pc_rows];
     bool changed[pc_rows];
     int changed_rows = 0;
@@ -259,7 +259,7 @@ void scroll_moved_rows(Frame& f) {
         changed_rows += changed[row];
     }
     // One row alone that changed is written whatever moved.
-    if (changed_rows < 2) return;
+    if (changed_rows < 2) return false;
     // The shifts (by rows - 1 + shift) at which a row that changed shows a row
     // the terminal shows: only there can a move save anything. Rows of one
     // cell repeated (blank rows, rules) are left out: they match at many
@@ -296,7 +296,7 @@ void scroll_moved_rows(Frame& f) {
             seen = true;
         }
     }
-    if (shifts_seen == 0) return;
+    if (shifts_seen == 0) return false;
 
     // The bytes to write each row, reckoned for the rows of a move weighed.
     int written[pc_rows];
@@ -347,7 +347,9 @@ void scroll_moved_rows(Frame& f) {
             first = last + 1;
         }
     }
-    if (best_way != Way::none) scroll(f, best, best_way);
+    if (best_way == Way::none) return false;
+    scroll(f, best, best_way);
+    return true;
 }
 
 }  // namespace terminal

@@ -77,8 +77,15 @@ void write_frame(FrameState& state, const FrameSettings& settings, const PcScree
     // The picture holds the terminal's rows: row 0 is the PC's first row shown.
     Frame f{state, *settings.capabilities, screen.cells + layout.first_row * pc_columns, layout.shown_rows,
             layout.shown_columns, cursor_to(state.sequences, 0, 0).size(), false, out, 0, {}};
-    if (layout.notice_row < 0) scroll_moved_rows(f);
-    for (int row = 0; row < layout.shown_rows; ++row) draw_row(f, row);
+    // After the last frame every row it drew matched the PC's: only the rows
+    // stored into since can differ, and the rows the picture does not know, or
+    // all of them once a scroll moved rows in the picture.
+    const uint32_t written = screen.written_rows >> layout.first_row;
+    bool all_known = true;
+    for (int row = 0; row < layout.shown_rows; ++row) all_known = all_known && state.row_known[row];
+    const bool scrolled = layout.notice_row < 0 && (written != 0 || !all_known) && scroll_moved_rows(f);
+    for (int row = 0; row < layout.shown_rows; ++row)
+        if (scrolled || !state.row_known[row] || (written >> row & 1u) != 0) draw_row(f, row);
     if (layout.notice_row >= 0 && !state.notice_shown) write_notice(f, layout.notice_row);
 
     const int row = screen.cursor_row - 1 - layout.first_row, column = screen.cursor_column - 1;

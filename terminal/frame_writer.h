@@ -49,6 +49,10 @@ struct PcScreen {
     bool blinking;
     int cursor_column, cursor_row;  // from 1
     bool cursor_visible;
+    // The rows (bit r for the PC's row r from 0) stored into since the last
+    // frame: the others show what they showed, and are not looked at again
+    // unless the picture does not know them. All of them where nobody knows.
+    uint32_t written_rows = ~0u;
 };
 
 // Clears the terminal (size rows x columns) and forgets what it showed.

@@ -62,7 +62,6 @@ struct HostState {
     // at its keys before its mouse reads, and those reads take input in too: a
     // key that came in with them would sit unseen while the wait sleeps.
     bool delivered_since_wait = false;
-    FrameState frame{};
     std::string out;
 
     // Bytes read from the terminal and not yet decoded: the start of a sequence
@@ -74,6 +73,10 @@ struct HostState {
 };
 
 HostState host;
+// The frame writer's picture of the terminal, apart from the host's other
+// state: all zeros at load, it needs no initialising at start, where a copy
+// would write all of its tens of kilobytes.
+FrameState frame;
 
 long long now_ms() {
     timespec t{};
@@ -104,7 +107,7 @@ std::string whole_screen_region() {
     const Capabilities& caps = host.settings.capabilities;
     if (host.frame_settings.capabilities->csr.empty()) return std::string();
     if (!caps.region_reset.empty()) return caps.region_reset;
-    return host.frame.rows > 0 ? with_parameters(caps.csr, 0, host.frame.rows - 1) : std::string();
+    return frame.rows > 0 ? with_parameters(caps.csr, 0, frame.rows - 1) : std::string();
 }
 
 // Armed before each change it would undo, so that no moment is left in which
@@ -121,7 +124,6 @@ std::string orderly_restoring_bytes() {
     std::string bytes;
     if (!caps.region_reset.empty() && !host.frame_settings.capabilities->csr.empty()) {
         bytes += caps.region_reset;
-        const FrameState& frame = host.frame;
         if (frame.cursor_row >= 0 && frame.cursor_column >= 0)
             bytes += with_parameters(caps.cup, frame.cursor_row, std::min(frame.cursor_column, frame.columns - 1));
     }
@@ -144,7 +146,7 @@ void reset_to_terminal_size() {
     const DrawingSize size = drawing_size(tty_out, caps.described_rows > 0 ? caps.described_rows : pc_rows,
                                           caps.described_columns > 0 ? caps.described_columns : pc_columns);
     host.frame_settings.capabilities = size.known ? &host.settings.capabilities : &host.without_scrolling;
-    reset_frame(host.frame, host.frame_settings, size.rows, size.columns, host.out);
+    reset_frame(frame, host.frame_settings, size.rows, size.columns, host.out);
     if (host.phase == Phase::taken) arm_emergency_restore();  // the scrolling region's size
 }
 
@@ -205,8 +207,9 @@ void show_screen() {
         arm_emergency_restore();
     }
     PcScreen screen{pc::video_cells(), pc::blink_enabled(), pc::console_cursor_column(),
-                    pc::console_cursor_row(), pc::console_cursor_shape() == pc::CursorShape::normal};
-    write_frame(host.frame, host.frame_settings, screen, host.out);
+                    pc::console_cursor_row(), pc::console_cursor_shape() == pc::CursorShape::normal,
+                    pc::take_written_rows()};
+    write_frame(frame, host.frame_settings, screen, host.out);
     send(host.out);
 }
 
@@ -217,7 +220,7 @@ void deliver(const InputEvent& event) {
         case InputKind::extended_key: pc::push_extended_key(event.code); break;
         case InputKind::mouse_release: {
             // A release off the part of the PC screen that is shown is no click on it.
-            Layout layout = layout_of(host.frame.rows, host.frame.columns);
+            Layout layout = layout_of(frame.rows, frame.columns);
             if (event.column > layout.shown_columns || event.row > layout.shown_rows) break;
             for (int button = 0; button < 2; ++button)
                 if (event.buttons & (1 << button))

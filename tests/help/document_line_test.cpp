@@ -100,6 +100,41 @@ TEST_F(DocumentLineTest, LinesAreCutAtColumnEighty) {
     }
 }
 
+// Every cell of the row and of its neighbours against the rule cell by cell:
+// runs of bytes of every length around the eight that may be drawn at once,
+// cut at the right edge anywhere in such a run, with tabs between them.
+TEST_F(DocumentLineTest, EveryCellOfTheRowFollowsTheRuleCellByCell) {
+    const std::string texts[] = {
+        "", "a", "abcdefg", "abcdefgh", "abcdefghi", "abcdefghijklmnopq", std::string(85, 'r'),
+        "ab\tcdefghijkl\tmn", "\t\tabcdefghijklmnopqrstuvwxyz0123456789", std::string(79, 's') + "\tt",
+        std::string(40, 'u') + "\t" + std::string(40, 'v'),
+    };
+    for (const std::string& text : texts) {
+        for (uint16_t column : {1, 2, 8, 9, 70, 73, 74, 79, 80, 81}) {
+            screen::fill_rect(1, 1, 80, 25, 4);
+            draw(text, column);
+            std::string expected(80, ' ');
+            std::string expected_attrs(80, '\x47');
+            uint32_t c = column;
+            for (char b : text) {
+                if (c > 80) break;
+                const uint32_t next = b == '\t' ? help::column_after_tab(c) : c + 1;
+                for (; c < next; ++c)
+                    if (c <= 80) {
+                        expected[c - 1] = b == '\t' ? ' ' : b;
+                        expected_attrs[c - 1] = '\x17';
+                    }
+            }
+            std::string attrs;
+            for (int at = 1; at <= 80; ++at) attrs += static_cast<char>(attr_at(at, 5));
+            EXPECT_EQ(text_at(1, 5, 80), expected) << text << " from column " << column;
+            EXPECT_EQ(attrs, expected_attrs) << text << " from column " << column;
+            EXPECT_EQ(text_at(1, 4, 80), std::string(80, ' '));
+            EXPECT_EQ(text_at(1, 6, 80), std::string(80, ' '));
+        }
+    }
+}
+
 TEST_F(DocumentLineTest, ALongLineOnTheLastRowLeavesTheStatusBarAlone) {
     std::vector<std::string> lines = numbered_lines(30);
     lines[22] = std::string(300, 'w');

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "pc/bios.h"
 #include "pc/console.h"
 #include "pc/video_memory.h"
@@ -85,6 +87,29 @@ TEST(WriteText, RunsOnIntoTheNextRowAndStopsAtTheEndOfMemory) {
     write_text_at(79, 25, "the rest falls off the screen");
     EXPECT_EQ(text_at(79, 25, 2), "th");
     EXPECT_EQ(write_position.column, 79 + 29);
+}
+
+// Texts longer than a row, from anywhere: every cell as if stored one by one.
+TEST(WriteText, LongTextsRunOnRowAfterRowCellForCell) {
+    struct Case {
+        uint16_t column, row;
+        size_t length;
+    };
+    const Case cases[] = {{1, 1, 80}, {1, 1, 81}, {5, 23, 200}, {80, 10, 161}, {1, 25, 300}, {3, 24, 79}, {81, 2, 5}};
+    for (const Case& c : cases) {
+        fill_all(0);
+        set_text_attr(0x1E);
+        std::string text;
+        for (size_t i = 0; i < c.length; ++i) text += static_cast<char>('a' + i % 26);
+        write_text_at(c.column, c.row, text.c_str());
+        for (unsigned index = 0; index < pc::screen_cells; ++index) {
+            const long long written = static_cast<long long>(index) - ((c.row - 1) * 80 + c.column - 1);
+            const uint16_t expected =
+                written >= 0 && written < static_cast<long long>(c.length) ? 0x1E00 | static_cast<uint8_t>(text[written]) : 0;
+            ASSERT_EQ(pc::peek_cell(0xB800, index), expected) << c.column << "," << c.row << " +" << c.length << " at " << index;
+        }
+        EXPECT_EQ(write_position.column, c.column + c.length);
+    }
 }
 
 TEST(DrawFrame, SingleAndDoubleFramesLieOutsideTheRectangle) {

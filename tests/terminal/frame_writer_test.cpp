@@ -183,4 +183,31 @@ TEST(FrameWriter, TheLastCellDoesNotScrollATerminalThatWrapsAtOnce) {
     }
 }
 
+// The writer looks only at the rows the PC stored into since the last frame
+// (and those the picture does not know): on a terminal of 25 rows and on one
+// of 24, where the PC's row r is the terminal's row r - 1, the rows written
+// are drawn, in the same bytes as when every row is looked at.
+TEST(FrameWriter, TheRowsWrittenSinceTheLastFrameAreDrawn) {
+    for (int rows : {25, 24}) {
+        Shown marked("xterm-256color", DisplayKind::colour16, rows);
+        Shown whole("xterm-256color", DisplayKind::colour16, rows);
+        for (Shown* t : {&marked, &whole}) {
+            for (int i = 0; i < 2000; ++i) t->put(i, static_cast<uint8_t>('a' + i % 26), 0x17);
+            t->show();
+        }
+        // PC rows 5 and 24 (from 0) change; row 5 moves nothing.
+        for (Shown* t : {&marked, &whole}) {
+            for (int column = 10; column < 30; ++column) t->put(5 * 80 + column, '#', 0x4E);
+            t->put(24 * 80 + 3, '%', 0x1F);
+        }
+        const std::string bytes = marked.show(false, 1, 1, false, (1u << 5) | (1u << 24));
+        EXPECT_EQ(bytes, whole.show()) << rows << " rows";
+        const int first_row = rows == 24 ? 1 : 0;
+        EXPECT_EQ(shown(marked.screen, 5 - first_row, 10), U'#') << rows << " rows";
+        EXPECT_EQ(shown(marked.screen, 24 - first_row, 3), U'%') << rows << " rows";
+        // Nothing written: nothing to send.
+        EXPECT_EQ(marked.show(false, 1, 1, false, 0), "") << rows << " rows";
+    }
+}
+
 }  // namespace

@@ -24,10 +24,11 @@ Shown::Shown(const terminal::Capabilities& capabilities, terminal::DisplayKind k
 
 Shown::~Shown() { emulator::close(screen); }
 
-std::string Shown::show(bool blinking, int cursor_column, int cursor_row, bool cursor) {
+std::string Shown::show(bool blinking, int cursor_column, int cursor_row, bool cursor, uint32_t written_rows) {
     std::string out;
     terminal::write_frame(*state, settings,
-                          terminal::PcScreen{cells.data(), blinking, cursor_column, cursor_row, cursor}, out);
+                          terminal::PcScreen{cells.data(), blinking, cursor_column, cursor_row, cursor, written_rows},
+                          out);
     feed(out);
     return out;
 }

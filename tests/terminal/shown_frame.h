@@ -42,8 +42,10 @@ struct Shown {
     Shown(const Shown&) = delete;
     Shown& operator=(const Shown&) = delete;
 
-    // Sends the frame to the emulator; the bytes it took.
-    std::string show(bool blinking = false, int cursor_column = 1, int cursor_row = 1, bool cursor = false);
+    // Sends the frame to the emulator; the bytes it took. written_rows: the
+    // PC's rows stored into since the last frame (all, unless told).
+    std::string show(bool blinking = false, int cursor_column = 1, int cursor_row = 1, bool cursor = false,
+                     uint32_t written_rows = ~0u);
     void put(int index, uint8_t character, uint8_t attribute);
     // Feeds the bytes to the emulator, counting wrong_erases.
     void feed(const std::string& bytes);
