@@ -146,9 +146,20 @@ void take_sixteen_colours(Capabilities& c) {
     }
 }
 
+// Whether GNU screen stands between the program and the terminal: TERM names
+// one of its descriptions ("screen", "screen-256color", "screen.xterm-256color"),
+// which also holds where screen runs ssh and STY is not passed on; or STY, which
+// screen sets in every window, names a session, as in a screen whose "term"
+// setting names another description.
+bool behind_gnu_screen(const char* term, const char* screen_session) {
+    if (screen_session != nullptr && *screen_session != '\0') return true;
+    return std::strcmp(term, "screen") == 0 || std::strncmp(term, "screen.", 7) == 0 ||
+           std::strncmp(term, "screen-", 7) == 0;
+}
+
 }  // namespace
 
-Capabilities load_capabilities(const char* term) {
+Capabilities load_capabilities(const char* term, const char* screen_session) {
     int error = 0;
     // One terminal description at a time: a new one replaces the last.
     if (cur_term != nullptr) del_curterm(cur_term);
@@ -221,8 +232,21 @@ Capabilities load_capabilities(const char* term) {
     // terminal without 1006 ignores it and reports in the X10 form. One mode a
     // sequence: terminfo's XM string sets both in one, which not every
     // emulator takes (libvterm sets only the first).
-    c.mouse_on = "\x1b[?1000h\x1b[?1006h";
-    c.mouse_off = "\x1b[?1006l\x1b[?1000l";
+    //
+    // Behind GNU screen, click reports alone, in the X10 form. Asked for SGR
+    // reports, screen 4.9 passes them on without their "<" ("ESC [ M 65;40;10M"
+    // for "ESC [ < 65;40;10M"), so the wheel never arrives, and it holds a lone
+    // Esc until the next key, whatever its maptimeout says. X10 reports ("CSI M"
+    // and three bytes) tell columns and rows up to 223, and clicks matter only
+    // on the PC's 80 x 25 cells. tmux with a screen description as TERM gets
+    // the X10 form too; it passes those on just as well.
+    if (behind_gnu_screen(term, screen_session)) {
+        c.mouse_on = "\x1b[?1000h";
+        c.mouse_off = "\x1b[?1000l";
+    } else {
+        c.mouse_on = "\x1b[?1000h\x1b[?1006h";
+        c.mouse_off = "\x1b[?1006l\x1b[?1000l";
+    }
     if (c.colours == 8 && said_xterm(term)) take_sixteen_colours(c);  // last: it reads other entries
     return c;
 }

@@ -42,8 +42,11 @@ struct Capabilities {
     bool cannot_place_cursor = false;  // a description was found, and it has no cursor address that can be used
 };
 
-// term: the TERM name, or null.
-Capabilities load_capabilities(const char* term);
+// term: the TERM name, or null. screen_session: STY, which GNU screen sets in
+// the programs it runs, or null; it and TERM tell whether screen stands
+// between the program and the terminal, which changes the mouse reports asked
+// for (mouse_on).
+Capabilities load_capabilities(const char* term, const char* screen_session = nullptr);
 
 // A capability with its parameters filled in, padding taken out.
 std::string with_parameters(const std::string& capability, int p1, int p2 = 0);

@@ -120,6 +120,22 @@ TEST(Driver, MouseReleasesInSgrAndX10Form) {
     d.quit_and_check_terminal();
 }
 
+// In a GNU screen window (STY set, whatever TERM says) the front end asks for
+// X10 reports only, takes them, and turns off just what it turned on.
+TEST(Driver, BehindGnuScreenClicksInX10FormOnly) {
+    Driver d("mouse", {"STY=4242.pts-3.host"});
+    ASSERT_TRUE(d.ready());
+    ASSERT_TRUE(pty_run::wait_until(d.run, [&] { return d.run.screen.mouse != VTERM_PROP_MOUSE_NONE; }))
+        << "mouse reporting never asked for";
+    EXPECT_NE(d.run.output.find("\x1b[?1000h"), std::string::npos);
+    EXPECT_EQ(d.run.output.find("\x1b[?1006"), std::string::npos) << "SGR reports asked for or turned off";
+    pty_run::type(d.run, "\x1b[M !9\x1b[M#!9");  // left button at column 1, row 25
+    EXPECT_TRUE(pty_run::wait_for_text(d.run, 21, "left 1,25 x1"));
+    d.quit_and_check_terminal();
+    EXPECT_NE(d.run.output.find("\x1b[?1000l"), std::string::npos);
+    EXPECT_EQ(d.run.output.find("\x1b[?1006"), std::string::npos) << "SGR reports asked for or turned off";
+}
+
 TEST(Driver, NoMouseReportingOnATerminalThatCannotReport) {
     Driver d("mouse", {"TERM=vt100"});
     ASSERT_TRUE(d.ready());
