@@ -35,11 +35,12 @@ std::vector<Case> matrix() {
     add(Host::tmux, "tmux-256color", true);
     add(Host::tmux, "screen-256color", true);
     add(Host::tmux, "vt100", true);
-    // GNU screen 4.9 (Debian 12) fails here for reasons of its own, not the
-    // viewer's: it asks its terminal for SGR mouse reports and passes them on
-    // without their "<" ("ESC [ M 65;40;10M"), so the wheel never arrives;
-    // and with an xterm-256color terminal outside it holds a lone Esc until
-    // the next key, so Esc back to the menu and the end do not come.
+    // GNU screen 4.9 (Debian 12) fails the Esc step for a reason of its own,
+    // not the viewer's: while the window has mouse reports on, of any kind
+    // (the X10 form the viewer asks for there as well), screen holds a lone Esc
+    // back until the next key, whatever maptimeout says. So Esc back to the
+    // menu does not come, and the L that follows arrives as Alt-L, so the
+    // viewer does not end. The wheel arrives: the X10 reports screen passes on whole.
     add(Host::screen, "screen", true);
     // A VT100 has 24 rows; the others any size.
     for (const char* term : {"xterm-256color", "tmux-256color", "screen-256color", "screen", "linux", "xterm-mono"})
