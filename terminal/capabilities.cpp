@@ -146,13 +146,12 @@ void take_sixteen_colours(Capabilities& c) {
     }
 }
 
-// Whether GNU screen stands between the program and the terminal: TERM names
-// one of its descriptions ("screen", "screen-256color", "screen.xterm-256color"),
-// which also holds where screen runs ssh and STY is not passed on; or STY, which
-// screen sets in every window, names a session, as in a screen whose "term"
-// setting names another description.
-bool behind_gnu_screen(const char* term, const char* screen_session) {
-    if (screen_session != nullptr && *screen_session != '\0') return true;
+// GNU screen sets STY, naming its session, in every window it runs.
+bool inside_gnu_screen(const char* screen_session) { return screen_session != nullptr && *screen_session != '\0'; }
+
+// One of GNU screen's descriptions: "screen", "screen-256color",
+// "screen.xterm-256color".
+bool names_a_screen_description(const char* term) {
     return std::strcmp(term, "screen") == 0 || std::strncmp(term, "screen.", 7) == 0 ||
            std::strncmp(term, "screen-", 7) == 0;
 }
@@ -233,14 +232,21 @@ Capabilities load_capabilities(const char* term, const char* screen_session) {
     // sequence: terminfo's XM string sets both in one, which not every
     // emulator takes (libvterm sets only the first).
     //
-    // Behind GNU screen, click reports alone, in the X10 form. Asked for SGR
-    // reports, screen 4.9 passes them on without their "<" ("ESC [ M 65;40;10M"
-    // for "ESC [ < 65;40;10M"), so the wheel never arrives, and it holds a lone
-    // Esc until the next key, whatever its maptimeout says. X10 reports ("CSI M"
-    // and three bytes) tell columns and rows up to 223, and clicks matter only
-    // on the PC's 80 x 25 cells. tmux with a screen description as TERM gets
-    // the X10 form too; it passes those on just as well.
-    if (behind_gnu_screen(term, screen_session)) {
+    // GNU screen 4.9 holds a lone Esc back until the next key, whatever its
+    // maptimeout says, for as long as the window has mouse reports of any kind
+    // on, and passes SGR reports on without their "<". Esc is how every screen
+    // of the viewer is left, so inside screen (STY names its session) no
+    // reports are asked for: the viewer is worked by the keyboard, as on a PC
+    // without a mouse driver. Where only TERM names one of screen's
+    // descriptions (tmux set up so, or screen reached over ssh, where STY
+    // stays behind) clicks are asked for in the X10 form alone, which screen
+    // and tmux pass on whole; it tells columns and rows up to 223, and clicks
+    // matter only on the PC's 80 x 25 cells.
+    if (inside_gnu_screen(screen_session)) {
+        c.mouse = false;
+        c.mouse_on.clear();
+        c.mouse_off.clear();
+    } else if (names_a_screen_description(term)) {
         c.mouse_on = "\x1b[?1000h";
         c.mouse_off = "\x1b[?1000l";
     } else {

@@ -43,9 +43,9 @@ struct Capabilities {
 };
 
 // term: the TERM name, or null. screen_session: STY, which GNU screen sets in
-// the programs it runs, or null; it and TERM tell whether screen stands
-// between the program and the terminal, which changes the mouse reports asked
-// for (mouse_on).
+// the programs it runs, or null: inside screen no mouse reports are asked for
+// (mouse false), and where TERM names one of its descriptions they are asked
+// for in the X10 form alone (mouse_on).
 Capabilities load_capabilities(const char* term, const char* screen_session = nullptr);
 
 // A capability with its parameters filled in, padding taken out.

@@ -35,12 +35,8 @@ std::vector<Case> matrix() {
     add(Host::tmux, "tmux-256color", true);
     add(Host::tmux, "screen-256color", true);
     add(Host::tmux, "vt100", true);
-    // GNU screen 4.9 (Debian 12) fails the Esc step for a reason of its own,
-    // not the viewer's: while the window has mouse reports on, of any kind
-    // (the X10 form the viewer asks for there as well), screen holds a lone Esc
-    // back until the next key, whatever maptimeout says. So Esc back to the
-    // menu does not come, and the L that follows arrives as Alt-L, so the
-    // viewer does not end. The wheel arrives: the X10 reports screen passes on whole.
+    // GNU screen, where the viewer asks for no mouse reports: screen 4.9
+    // holds a lone Esc back while any are on.
     add(Host::screen, "screen", true);
     // A VT100 has 24 rows; the others any size.
     for (const char* term : {"xterm-256color", "tmux-256color", "screen-256color", "screen", "linux", "xterm-mono"})
@@ -119,8 +115,9 @@ TEST_P(Matrix, EveryStepOfTheKeyScriptEqualsAFullRepaint) {
         long long written = 0;
         if (!r.press(step, written)) {
             // The wheel, where the viewer asked for no mouse reports: only a
-            // description without a mouse.
-            EXPECT_STREQ(GetParam().term, "vt100") << "no mouse reports asked for, so no " << step.name;
+            // description without a mouse, and inside GNU screen.
+            EXPECT_TRUE(std::string(GetParam().term) == "vt100" || GetParam().host == Host::screen)
+                << "no mouse reports asked for, so no " << step.name;
             continue;
         }
         // A lost key fails its step; the script goes on from where the viewer is.

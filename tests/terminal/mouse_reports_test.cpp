@@ -1,8 +1,8 @@
 // The mouse reports the viewer asks for, and the strings that stop them again:
-// click reports in the SGR form where the terminal has it, in the X10 form
-// alone where GNU screen stands between (TERM names one of its descriptions,
-// or STY is set), since screen 4.9 damages SGR reports and holds a lone Esc
-// while they are on.
+// click reports in the SGR form where the terminal has it; none inside GNU
+// screen (STY set), since screen 4.9 holds a lone Esc back while any are on;
+// the X10 form alone where only TERM names one of screen's descriptions, since
+// screen damages SGR reports.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -18,33 +18,37 @@ namespace {
 const std::string sgr_on = "\x1b[?1000h\x1b[?1006h", sgr_off = "\x1b[?1006l\x1b[?1000l";
 const std::string x10_on = "\x1b[?1000h", x10_off = "\x1b[?1000l";
 
+enum class Reports { sgr, x10, none };
+
 struct Case {
     const char* term;
     const char* screen_session;  // STY, or null
-    bool x10;                    // else SGR
+    Reports reports;
 };
 
 void expect_reports(const Case& c) {
     const terminal::Capabilities caps = terminal::load_capabilities(c.term, c.screen_session);
     const std::string where = std::string("TERM=") + c.term + " STY=" + (c.screen_session ? c.screen_session : "(unset)");
     ASSERT_FALSE(caps.cannot_place_cursor) << where << ": no such description";
-    EXPECT_TRUE(caps.mouse) << where;
-    EXPECT_EQ(caps.mouse_on, c.x10 ? x10_on : sgr_on) << where;
-    EXPECT_EQ(caps.mouse_off, c.x10 ? x10_off : sgr_off) << where;
+    EXPECT_EQ(caps.mouse, c.reports != Reports::none) << where;
+    if (c.reports == Reports::none) return;
+    EXPECT_EQ(caps.mouse_on, c.reports == Reports::x10 ? x10_on : sgr_on) << where;
+    EXPECT_EQ(caps.mouse_off, c.reports == Reports::x10 ? x10_off : sgr_off) << where;
 }
 
-TEST(MouseReports, X10FormAloneBehindGnuScreen) {
+TEST(MouseReports, NoneInsideGnuScreenAndX10FormWhereTermNamesItsDescriptions) {
     const Case cases[] = {
-        {"xterm-256color", nullptr, false},
-        {"tmux-256color", nullptr, false},
-        {"xterm-256color", "", false},  // an empty STY names no session
-        // screen's own descriptions, also where screen runs ssh and STY stays behind.
-        {"screen", nullptr, true},
-        {"screen-256color", nullptr, true},
-        {"screen.xterm-256color", nullptr, true},
-        // A screen whose "term" names another description, and tmux inside screen.
-        {"xterm-256color", "4242.pts-3.host", true},
-        {"tmux-256color", "4242.pts-3.host", true},
+        {"xterm-256color", nullptr, Reports::sgr},
+        {"tmux-256color", nullptr, Reports::sgr},
+        {"xterm-256color", "", Reports::sgr},  // an empty STY names no session
+        // screen's own descriptions: tmux set up so, or screen over ssh, where STY stays behind.
+        {"screen", nullptr, Reports::x10},
+        {"screen-256color", nullptr, Reports::x10},
+        {"screen.xterm-256color", nullptr, Reports::x10},
+        // Inside screen, whatever its "term" names; tmux inside screen too.
+        {"screen", "4242.pts-3.host", Reports::none},
+        {"xterm-256color", "4242.pts-3.host", Reports::none},
+        {"tmux-256color", "4242.pts-3.host", Reports::none},
     };
     for (const Case& c : cases) expect_reports(c);
 }
@@ -81,7 +85,7 @@ struct PrivateDescription {
 TEST(MouseReports, ANameThatOnlyBeginsAsScreensIsNoScreen) {
     const PrivateDescription description("screenplay|a name that only begins as GNU screen's, use=xterm-256color,\n");
     ASSERT_TRUE(description.compiled) << "tic could not compile the description";
-    expect_reports({"screenplay", nullptr, false});
+    expect_reports({"screenplay", nullptr, Reports::sgr});
 }
 
 }  // namespace
