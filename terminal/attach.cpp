@@ -67,7 +67,7 @@ void attach(int argc, char** argv) {
 
     FrontEndSettings settings;
     settings.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    settings.capabilities = load_capabilities(term);
+    settings.capabilities = load_capabilities(term, std::getenv("STY"));
     if (settings.capabilities.cannot_place_cursor) refuse_terminal(term, settings.utf8);
     settings.kind = display_kind(settings.capabilities);
     settings.blink_is_bright_bg = term != nullptr && std::strncmp(term, "linux", 5) == 0;

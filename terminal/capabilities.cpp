@@ -153,9 +153,19 @@ void take_sixteen_colours(Capabilities& c) {
     }
 }
 
+// GNU screen sets STY, naming its session, in every window it runs.
+bool inside_gnu_screen(const char* screen_session) { return screen_session != nullptr && *screen_session != '\0'; }
+
+// One of GNU screen's descriptions: "screen", "screen-256color",
+// "screen.xterm-256color".
+bool names_a_screen_description(const char* term) {
+    return std::strcmp(term, "screen") == 0 || std::strncmp(term, "screen.", 7) == 0 ||
+           std::strncmp(term, "screen-", 7) == 0;
+}
+
 }  // namespace
 
-Capabilities load_capabilities(const char* term) {
+Capabilities load_capabilities(const char* term, const char* screen_session) {
     int error = 0;
     // One terminal description at a time: a new one replaces the last.
     if (cur_term != nullptr) del_curterm(cur_term);
@@ -231,8 +241,28 @@ Capabilities load_capabilities(const char* term) {
     // terminal without 1006 ignores it and reports in the X10 form. One mode a
     // sequence: terminfo's XM string sets both in one, which not every
     // emulator takes (libvterm sets only the first).
-    c.mouse_on = "\x1b[?1000h\x1b[?1006h";
-    c.mouse_off = "\x1b[?1006l\x1b[?1000l";
+    //
+    // GNU screen 4.9 holds a lone Esc back until the next key, whatever its
+    // maptimeout says, for as long as the window has mouse reports of any kind
+    // on, and passes SGR reports on without their "<". Esc is how every screen
+    // of the viewer is left, so inside screen (STY names its session) no
+    // reports are asked for: the viewer is worked by the keyboard, as on a PC
+    // without a mouse driver. Where only TERM names one of screen's
+    // descriptions (tmux set up so, or screen reached over ssh, where STY
+    // stays behind) clicks are asked for in the X10 form alone, which screen
+    // and tmux pass on whole; it tells columns and rows up to 223, and clicks
+    // matter only on the PC's 80 x 25 cells.
+    if (inside_gnu_screen(screen_session)) {
+        c.mouse = false;
+        c.mouse_on.clear();
+        c.mouse_off.clear();
+    } else if (names_a_screen_description(term)) {
+        c.mouse_on = "\x1b[?1000h";
+        c.mouse_off = "\x1b[?1000l";
+    } else {
+        c.mouse_on = "\x1b[?1000h\x1b[?1006h";
+        c.mouse_off = "\x1b[?1006l\x1b[?1000l";
+    }
     if (c.colours == 8 && said_xterm(term)) take_sixteen_colours(c);  // last: it reads other entries
     return c;
 }

@@ -42,8 +42,11 @@ struct Capabilities {
     bool cannot_place_cursor = false;  // a description was found, and it has no cursor address that can be used
 };
 
-// term: the TERM name, or null.
-Capabilities load_capabilities(const char* term);
+// term: the TERM name, or null. screen_session: STY, which GNU screen sets in
+// the programs it runs, or null: inside screen no mouse reports are asked for
+// (mouse false), and where TERM names one of its descriptions they are asked
+// for in the X10 form alone (mouse_on).
+Capabilities load_capabilities(const char* term, const char* screen_session = nullptr);
 
 // A capability with its parameters filled in, padding taken out.
 std::string with_parameters(const std::string& capability, int p1, int p2 = 0);

@@ -35,11 +35,8 @@ std::vector<Case> matrix() {
     add(Host::tmux, "tmux-256color", true);
     add(Host::tmux, "screen-256color", true);
     add(Host::tmux, "vt100", true);
-    // GNU screen 4.9 (Debian 12) fails here for reasons of its own, not the
-    // viewer's: it asks its terminal for SGR mouse reports and passes them on
-    // without their "<" ("ESC [ M 65;40;10M"), so the wheel never arrives;
-    // and with an xterm-256color terminal outside it holds a lone Esc until
-    // the next key, so Esc back to the menu and the end do not come.
+    // GNU screen, where the viewer asks for no mouse reports: screen 4.9
+    // holds a lone Esc back while any are on.
     add(Host::screen, "screen", true);
     // A VT100 has 24 rows; the others any size.
     for (const char* term : {"xterm-256color", "tmux-256color", "screen-256color", "screen", "linux", "xterm-mono"})
@@ -118,8 +115,9 @@ TEST_P(Matrix, EveryStepOfTheKeyScriptEqualsAFullRepaint) {
         long long written = 0;
         if (!r.press(step, written)) {
             // The wheel, where the viewer asked for no mouse reports: only a
-            // description without a mouse.
-            EXPECT_STREQ(GetParam().term, "vt100") << "no mouse reports asked for, so no " << step.name;
+            // description without a mouse, and inside GNU screen.
+            EXPECT_TRUE(std::string(GetParam().term) == "vt100" || GetParam().host == Host::screen)
+                << "no mouse reports asked for, so no " << step.name;
             continue;
         }
         // A lost key fails its step; the script goes on from where the viewer is.

@@ -51,6 +51,13 @@ std::string open(Session& s) {
     });
     if (!attached) return "the screen session did not start";
     pty_run::start(s.outer, client, changes, s.c.rows, s.c.columns);
+    // screen passes the marker strings of catch_up on only to an attached
+    // client: one written before the client is there is lost, and the wait
+    // for it would fail at its deadline.
+    bool client_attached = pty_run::wait_until(s.outer, [&] {
+        return command::run({QNT_SCREEN, "-ls"}, environment(s)).output.find("(Attached)") != std::string::npos;
+    });
+    if (!client_attached) return "the screen client did not attach";
     return wait_for_viewer(s);
 }
 

@@ -120,13 +120,31 @@ TEST(Driver, MouseReleasesInSgrAndX10Form) {
     d.quit_and_check_terminal();
 }
 
-TEST(Driver, NoMouseReportingOnATerminalThatCannotReport) {
-    Driver d("mouse", {"TERM=vt100"});
+// In a GNU screen window (STY set, whatever TERM says) the front end asks for
+// X10 reports only, takes them, and turns off just what it turned on.
+TEST(Driver, UnderAScreenDescriptionClicksInX10FormOnly) {
+    Driver d("mouse", {"TERM=screen"});
     ASSERT_TRUE(d.ready());
-    pty_run::type(d.run, "a");
-    ASSERT_TRUE(d.shows_codes("61"));
-    EXPECT_EQ(d.run.output.find("\x1b[?1000h"), std::string::npos);
+    ASSERT_TRUE(pty_run::wait_until(d.run, [&] { return d.run.screen.mouse != VTERM_PROP_MOUSE_NONE; }))
+        << "mouse reporting never asked for";
+    EXPECT_NE(d.run.output.find("\x1b[?1000h"), std::string::npos);
+    EXPECT_EQ(d.run.output.find("\x1b[?1006"), std::string::npos) << "SGR reports asked for or turned off";
+    pty_run::type(d.run, "\x1b[M !9\x1b[M#!9");  // left button at column 1, row 25
+    EXPECT_TRUE(pty_run::wait_for_text(d.run, 21, "left 1,25 x1"));
     d.quit_and_check_terminal();
+    EXPECT_NE(d.run.output.find("\x1b[?1000l"), std::string::npos);
+    EXPECT_EQ(d.run.output.find("\x1b[?1006"), std::string::npos) << "SGR reports asked for or turned off";
+}
+
+TEST(Driver, NoMouseReportingOnATerminalThatCannotReportNorInsideGnuScreen) {
+    for (const char* setting : {"TERM=vt100", "STY=4242.pts-3.host"}) {
+        Driver d("mouse", {setting});
+        ASSERT_TRUE(d.ready()) << setting;
+        pty_run::type(d.run, "a");
+        ASSERT_TRUE(d.shows_codes("61")) << setting;
+        EXPECT_EQ(d.run.output.find("\x1b[?1000h"), std::string::npos) << setting;
+        d.quit_and_check_terminal();
+    }
 }
 
 TEST(Driver, TheBellRingsWithoutDisturbingTheScreen) {

@@ -38,6 +38,7 @@ long long now_ms() {
     unsetenv("ESCDELAY");
     unsetenv("COLUMNS");
     unsetenv("LINES");
+    unsetenv("STY");  // a test run inside GNU screen: the viewer would ask for other mouse reports
     for (const std::string& change : environment) {
         size_t equals = change.find('=');
         if (equals == std::string::npos) {

@@ -28,7 +28,7 @@ constexpr int deadline_ms = 30000;
 
 // Starts the program with the arguments (argv[0] is the program) in a terminal
 // of rows x columns. Environment: the test's own with LANG and LC_ALL C.UTF-8,
-// TERM xterm-256color and no NO_COLOR or ESCDELAY, then the changes
+// TERM xterm-256color and no NO_COLOR, ESCDELAY, COLUMNS, LINES or STY, then the changes
 // ("NAME=value" sets, "NAME" alone unsets).
 void start(Run& run, const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {},
            int rows = 25, int columns = 80);
