@@ -196,28 +196,25 @@ void scroll(Frame& f, const Move& m, Way way) {
         }
     } else {
         // The cursor is in the first column, where deleting and inserting rows
-        // leave it, or put it, on every terminal.
+        // leave it, or put it, on every terminal: from one such row to the
+        // next the move is that of the row alone where the terminal has it.
         const bool rows_below = m.bottom < s.rows - 1;
         const int low = m.bottom - n + 1;
         if (m.shift > 0) {
-            put(f, cursor_to(sequences, m.top, 0));
+            move_to(f, m.top, 0);
             put_repeated(f, delete_rows(sequences, n), caps.dl1, n);
-            s.cursor_row = m.top;
             if (rows_below) {
-                put(f, cursor_to(sequences, low, 0));
+                move_to(f, low, 0);
                 put_repeated(f, insert_rows(sequences, n), caps.il1, n);
-                s.cursor_row = low;
             }
         } else {
             if (rows_below) {
-                put(f, cursor_to(sequences, low, 0));
+                move_to(f, low, 0);
                 put_repeated(f, delete_rows(sequences, n), caps.dl1, n);
             }
-            put(f, cursor_to(sequences, m.top, 0));
+            move_to(f, m.top, 0);
             put_repeated(f, insert_rows(sequences, n), caps.il1, n);
-            s.cursor_row = m.top;
         }
-        s.cursor_column = 0;
     }
 
     // The picture moves the same way.
