@@ -10,7 +10,8 @@
 //     written again, which costs their glyph bytes but only when they show as
 //     they are in the pen the terminal has now;
 //   - from the first column: cr, then cud1 once for each row down or the row
-//     alone (vpa), then the same two ways to the right.
+//     alone (vpa); or home, then cud1 once for each row; then the same two
+//     ways to the right.
 // A way that needs the cursor's position (all but the address) is tried only
 // where the picture knows it, and not from a held wrap where terminals
 // disagree. On a tie the address wins, whose result does not depend on that
@@ -123,8 +124,18 @@ void move_to(Frame& f, int row, int column) {
             }
         }
     }
-    if (vertical < INT_MAX) {
-        const int to_left = static_cast<int>(caps.cr.size()) + vertical;
+    int to_left = vertical < INT_MAX ? static_cast<int>(caps.cr.size()) + vertical : INT_MAX;
+    // Or from the first cell of the screen (home), down row by row: for a row
+    // near the top, from anywhere.
+    bool from_home = false;
+    if (!caps.home.empty() && !caps.cud1.empty()) {
+        const size_t by_home = caps.home.size() + static_cast<size_t>(row) * caps.cud1.size();
+        if (by_home < static_cast<size_t>(std::min(to_left, best))) {
+            to_left = static_cast<int>(by_home);
+            from_home = true;
+        }
+    }
+    if (to_left < INT_MAX) {
         int rest = 0;
         bool again = false;
         if (column > 0 && to_left < best) {
@@ -153,10 +164,14 @@ void move_to(Frame& f, int row, int column) {
         case Way::right: put(f, cursor_right(s.sequences, column - s.cursor_column)); break;
         case Way::rewrite: write_cells(f, row, s.cursor_column, column); break;
         case Way::from_left:
-            put(f, caps.cr);
-            if (by_row_address) {
+            if (from_home) {
+                put(f, caps.home);
+                for (int k = 0; k < row; ++k) put(f, caps.cud1);
+            } else if (by_row_address) {
+                put(f, caps.cr);
                 put(f, row_address(s.sequences, row));
             } else {
+                put(f, caps.cr);
                 for (int k = 0; k < down; ++k) put(f, caps.cud1);
             }
             if (rewrite_from_left) {
