@@ -181,6 +181,8 @@ Capabilities load_capabilities(const char* term, const char* screen_session) {
         c.cannot_place_cursor = true;
         return c;
     }
+    c.vpa = string_capability(row_address);
+    c.home = string_capability(cursor_home);
     c.cuf = string_capability(parm_right_cursor);
     c.cr = string_capability(carriage_return);
     c.cud1 = string_capability(cursor_down);
@@ -208,7 +210,7 @@ Capabilities load_capabilities(const char* term, const char* screen_session) {
     c.smcup = string_capability(enter_ca_mode);
     c.rmcup = string_capability(exit_ca_mode);
     c.bel = string_capability(bell);
-    for (std::string* one_number : {&c.cuf, &c.ech, &c.indn, &c.rin, &c.il, &c.dl, &c.setaf, &c.setab})
+    for (std::string* one_number : {&c.vpa, &c.cuf, &c.ech, &c.indn, &c.rin, &c.il, &c.dl, &c.setaf, &c.setab})
         keep_if_fillable(*one_number, 1);
     keep_if_fillable(c.csr, 2);
     // Without a clear, the cursor home and an erase to the end of the screen

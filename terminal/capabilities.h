@@ -10,6 +10,8 @@ namespace terminal {
 
 struct Capabilities {
     std::string cup;    // cursor to (row, column), both from 0
+    std::string vpa;    // cursor to a row from 0, in the same column, or empty
+    std::string home;   // cursor to the first cell of the screen, or empty
     std::string cuf;    // cursor right by n, or empty
     std::string cr;     // cursor to the first column
     std::string cud1;   // cursor down one row, or empty

@@ -3,11 +3,15 @@
 // every way costs the bytes it sends, nothing else (no time, no padding, no
 // preference between capabilities), and the shortest wins. The ways:
 //   - the cursor address (cup): always possible, the cost of its filled-in string;
+//   - the row alone (vpa) when the cursor is in the cell's column already, as
+//     after deleting or inserting rows, which leave it in the first column;
+//   - the first cell of the screen (home);
 //   - along the row to the right: cuf with the count, or the cells in between
 //     written again, which costs their glyph bytes but only when they show as
 //     they are in the pen the terminal has now;
-//   - from the first column: cr, then cud1 once for each row down, then the
-//     same two ways to the right.
+//   - from the first column: cr, then cud1 once for each row down or the row
+//     alone (vpa); or home, then cud1 once for each row; then the same two
+//     ways to the right.
 // A way that needs the cursor's position (all but the address) is tried only
 // where the picture knows it, and not from a held wrap where terminals
 // disagree. On a tie the address wins, whose result does not depend on that
@@ -71,10 +75,23 @@ void move_to(Frame& f, int row, int column) {
     FrameState& s = f.state;
     const Capabilities& caps = f.caps;
     if (s.cursor_row == row && s.cursor_column == column) return;
-    enum class Way { address, right, rewrite, from_left } way = Way::address;
+    enum class Way { address, row_only, home, right, rewrite, from_left } way = Way::address;
     bool rewrite_from_left = false;
     // The cursor address is filled in only when it may be the shortest.
     int best = INT_MAX - 1;
+
+    // Not from a held wrap: the column is a real one there.
+    if (s.cursor_column == column && s.cursor_row != row) {
+        const int row_only = size_or_max(row_address(s.sequences, row));
+        if (row_only < best) {
+            best = row_only;
+            way = Way::row_only;
+        }
+    }
+    if (row == 0 && column == 0 && !caps.home.empty() && static_cast<int>(caps.home.size()) < best) {
+        best = static_cast<int>(caps.home.size());
+        way = Way::home;
+    }
 
     if (s.cursor_row == row && s.cursor_column >= 0 && s.cursor_column < column) {
         const int right = size_or_max(cursor_right(s.sequences, column - s.cursor_column));
@@ -90,12 +107,35 @@ void move_to(Frame& f, int row, int column) {
     }
     // After the last column with the wrap held back, a carriage return alone
     // leaves the cursor on this row on some terminals and on the next on
-    // others; with a line feed after it, both are on the next row.
+    // others; with a line feed after it, both are on the next row, and the
+    // row's address puts it on the row whichever it was.
     const int down = row - s.cursor_row;
     const bool held_wrap = s.cursor_column == s.columns;
-    if (s.cursor_row >= 0 && s.cursor_column >= 0 && down >= 0 && !caps.cr.empty() &&
-        (down == 0 ? !held_wrap : !caps.cud1.empty() && (!held_wrap || down == 1))) {
-        const int to_left = static_cast<int>(caps.cr.size() + static_cast<size_t>(down) * caps.cud1.size());
+    int vertical = INT_MAX;
+    bool by_row_address = false;
+    if (s.cursor_row >= 0 && s.cursor_column >= 0 && !caps.cr.empty()) {
+        if (down == 0 ? !held_wrap : down > 0 && !caps.cud1.empty() && (!held_wrap || down == 1))
+            vertical = static_cast<int>(static_cast<size_t>(down) * caps.cud1.size());
+        if (down != 0 || held_wrap) {
+            const int by_address = size_or_max(row_address(s.sequences, row));
+            if (by_address < vertical) {
+                vertical = by_address;
+                by_row_address = true;
+            }
+        }
+    }
+    int to_left = vertical < INT_MAX ? static_cast<int>(caps.cr.size()) + vertical : INT_MAX;
+    // Or from the first cell of the screen (home), down row by row: for a row
+    // near the top, from anywhere.
+    bool from_home = false;
+    if (!caps.home.empty() && !caps.cud1.empty()) {
+        const size_t by_home = caps.home.size() + static_cast<size_t>(row) * caps.cud1.size();
+        if (by_home < static_cast<size_t>(std::min(to_left, best))) {
+            to_left = static_cast<int>(by_home);
+            from_home = true;
+        }
+    }
+    if (to_left < INT_MAX) {
         int rest = 0;
         bool again = false;
         if (column > 0 && to_left < best) {
@@ -119,11 +159,21 @@ void move_to(Frame& f, int row, int column) {
 
     switch (way) {
         case Way::address: put(f, cursor_to(s.sequences, row, column)); break;
+        case Way::row_only: put(f, row_address(s.sequences, row)); break;
+        case Way::home: put(f, caps.home); break;
         case Way::right: put(f, cursor_right(s.sequences, column - s.cursor_column)); break;
         case Way::rewrite: write_cells(f, row, s.cursor_column, column); break;
         case Way::from_left:
-            put(f, caps.cr);
-            for (int k = 0; k < down; ++k) put(f, caps.cud1);
+            if (from_home) {
+                put(f, caps.home);
+                for (int k = 0; k < row; ++k) put(f, caps.cud1);
+            } else if (by_row_address) {
+                put(f, caps.cr);
+                put(f, row_address(s.sequences, row));
+            } else {
+                put(f, caps.cr);
+                for (int k = 0; k < down; ++k) put(f, caps.cud1);
+            }
             if (rewrite_from_left) {
                 write_cells(f, row, 0, column);
             } else if (column > 0) {

@@ -17,11 +17,14 @@
 // that cannot delete rows are written again.
 // Either scrolls the whole width of the terminal. The rows that come in are
 // blanks in the pen's background on some terminals and in the default one on
-// others, whatever the description says of background colour erase; so the
-// picture takes them as blanks only where the two are the same (a pen with
-// the default background), and else writes them whole. On a terminal wider
-// than the PC's screen the columns right of it must stay blanks in the
-// default colours, so there the pen is the default one while rows come in.
+// others where the description does not declare background colour erase; so
+// there the picture takes them as blanks only where the two are the same (a
+// pen with the default background), and else writes them whole. Where it
+// declares it, the terminal fills in the pen's background, as it erases, and
+// the pen is set before the move to the attribute the new rows must have.
+// On a terminal wider than the PC's screen the columns right of it must stay
+// blanks in the default colours, so there the pen is the default one while
+// rows come in.
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -152,14 +155,19 @@ Way cheapest_way(Frame& f, const Move& m, int& bytes) {
 }
 
 // What the rows that come in will show: blanks in the attribute of the first
-// one's last cell when its pen fills alike on every terminal (the default
-// background, and nothing that an erase might or might not take along); else
-// -1, and they may show anything.
+// one's last cell, with the pen set to it before the move, when the terminal
+// fills them so: where its description declares background colour erase and
+// it is no wider than the PC's screen (nothing right of it to keep in the
+// default colours), as erasing in that pen does; elsewhere only when its pen
+// fills alike on every terminal (the default background). Never with what an
+// erase might or might not take along (reverse, underline, blink). Else -1,
+// and they may show anything.
 int fill_of(Frame& f, int row) {
     const FrameState& s = f.state;
     const uint8_t attribute = static_cast<uint8_t>(f.cells[row * pc_columns + pc_columns - 1] >> 8);
     const CellLook& look = s.looks.pen[attribute];
-    if (look.bg >= 0 || look.reverse || look.underline || look.blink) return -1;
+    if (look.reverse || look.underline || look.blink) return -1;
+    if (look.bg >= 0 && !(f.caps.bce && s.columns == pc_columns)) return -1;
     return attribute;
 }
 
@@ -188,28 +196,25 @@ void scroll(Frame& f, const Move& m, Way way) {
         }
     } else {
         // The cursor is in the first column, where deleting and inserting rows
-        // leave it, or put it, on every terminal.
+        // leave it, or put it, on every terminal: from one such row to the
+        // next the move is that of the row alone where the terminal has it.
         const bool rows_below = m.bottom < s.rows - 1;
         const int low = m.bottom - n + 1;
         if (m.shift > 0) {
-            put(f, cursor_to(sequences, m.top, 0));
+            move_to(f, m.top, 0);
             put_repeated(f, delete_rows(sequences, n), caps.dl1, n);
-            s.cursor_row = m.top;
             if (rows_below) {
-                put(f, cursor_to(sequences, low, 0));
+                move_to(f, low, 0);
                 put_repeated(f, insert_rows(sequences, n), caps.il1, n);
-                s.cursor_row = low;
             }
         } else {
             if (rows_below) {
-                put(f, cursor_to(sequences, low, 0));
+                move_to(f, low, 0);
                 put_repeated(f, delete_rows(sequences, n), caps.dl1, n);
             }
-            put(f, cursor_to(sequences, m.top, 0));
+            move_to(f, m.top, 0);
             put_repeated(f, insert_rows(sequences, n), caps.il1, n);
-            s.cursor_row = m.top;
         }
-        s.cursor_column = 0;
     }
 
     // The picture moves the same way.

@@ -47,6 +47,13 @@ FilledIn fill_cursor_to(Sequences& sequences, int row, int column) {
     return kept(sequences.cup[row][column], cup, row, column);
 }
 
+FilledIn fill_row_address(Sequences& sequences, int row) {
+    const std::string& vpa = sequences.source->vpa;
+    if (vpa.empty()) return FilledIn{};
+    if (row < 0 || row >= sequence_rows) return unkept(vpa, row);
+    return kept(sequences.vpa[row], vpa, row);
+}
+
 FilledIn fill_cursor_right(Sequences& sequences, int count) {
     const std::string& cuf = sequences.source->cuf;
     if (cuf.empty()) return FilledIn{};

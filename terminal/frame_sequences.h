@@ -27,6 +27,7 @@ constexpr uint8_t overlong_sequence = 0xFF;
 struct Sequences {
     const Capabilities* source;  // the capabilities the strings come from
     Sequence cup[sequence_rows][sequence_columns];
+    Sequence vpa[sequence_rows];     // by row
     Sequence cuf[sequence_columns];  // by count
     Sequence ech[sequence_columns + 1];
     Sequence setaf[16], setab[16];
@@ -53,6 +54,7 @@ struct FilledIn {
 };
 
 FilledIn fill_cursor_to(Sequences& sequences, int row, int column);
+FilledIn fill_row_address(Sequences& sequences, int row);
 FilledIn fill_cursor_right(Sequences& sequences, int count);
 FilledIn fill_erase_cells(Sequences& sequences, int count);
 FilledIn foreground(Sequences& sequences, int colour);
@@ -73,6 +75,10 @@ inline FilledIn cursor_to(Sequences& sequences, int row, int column) {
         filled_in(sequences.cup[row][column]))
         return kept_bytes(sequences.cup[row][column]);
     return fill_cursor_to(sequences, row, column);
+}
+inline FilledIn row_address(Sequences& sequences, int row) {
+    if (row >= 0 && row < sequence_rows && filled_in(sequences.vpa[row])) return kept_bytes(sequences.vpa[row]);
+    return fill_row_address(sequences, row);
 }
 inline FilledIn cursor_right(Sequences& sequences, int count) {
     if (count > 0 && count < sequence_columns && filled_in(sequences.cuf[count]))

@@ -140,6 +140,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                           shown_frame::RowFill::default_background,
                                           shown_frame::RowFill::as_described};
     t.row_fill = fills[options >> 1 & 3];
+    // Where the description declares bce the terminal fills in the pen's
+    // background, as it erases: the writer relies on that on a terminal as
+    // wide as the PC's screen.
+    if (capabilities[terminal].bce && columns == terminal::pc_columns) t.row_fill = shown_frame::RowFill::as_described;
     for (int row = 0; row < 25; ++row) put_text_row(t.cells, row, static_cast<uint8_t>(row * 3), 0x17);
 
     bool blinking = false;

@@ -289,13 +289,18 @@ TEST(FrameSequence, RowsThatMovedAreScrolledAndTheScreenShowsAsInVideoMemory) {
         {"xterm-256color", DisplayKind::colour16, 30, 100},  // rows and columns beside and below the PC's
         {"tmux-256color", DisplayKind::colour16, 30, 100},
         {"ansi", DisplayKind::colour8, 30, 100},
-        // Terminals fill rows brought in by a scroll in the pen's background or
-        // the default one whatever the description says.
+        // Terminals whose description lacks bce fill rows brought in by a
+        // scroll in the pen's background or the default one, whichever they
+        // like. Where it declares bce they fill in the pen's background, as
+        // they erase (filling in the default one would break the description's
+        // promise, which erasing relies on too): so on terminals as wide as the
+        // PC's screen bce descriptions are shown as described. Wider, the
+        // writer relies on neither fill, and both are tried.
+        {"tmux-256color", DisplayKind::colour16, 25, 80, RowFill::pen_background},
         {"tmux-256color", DisplayKind::colour16, 30, 100, RowFill::pen_background},
         {"screen-256color", DisplayKind::colour16, 25, 120, RowFill::pen_background},
-        {"xterm-256color", DisplayKind::colour16, 25, 80, RowFill::default_background},
         {"xterm-256color", DisplayKind::colour16, 30, 100, RowFill::default_background},
-        {"linux", DisplayKind::colour8, 25, 80, RowFill::default_background},
+        {"linux", DisplayKind::colour8, 30, 100, RowFill::default_background},
         {"ansi", DisplayKind::colour8, 30, 100, RowFill::pen_background},
         {"vt100", DisplayKind::monochrome, 30, 100, RowFill::pen_background},
         {"xterm-256color", DisplayKind::monochrome, 30, 100, RowFill::default_background},

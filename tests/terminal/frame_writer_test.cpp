@@ -210,4 +210,27 @@ TEST(FrameWriter, TheRowsWrittenSinceTheLastFrameAreDrawn) {
     }
 }
 
+// One line down on a page in colour, as the pager moves: a row deleted at the
+// top, one inserted at the bottom, and the new row's text alone. The terminal
+// declares bce and is as wide as the PC's screen, so the inserted row is blank
+// in the pen set before the move and needs no erase after its text. The
+// second row is reached from home by a line feed; after deleting a row the
+// cursor is in the first column, so the next row is reached by its row alone.
+TEST(FrameWriter, OneLineDownOnABceTerminalIsTheMoveAndTheNewText) {
+    Shown t("xterm-256color", DisplayKind::colour16);
+    const auto put_text = [&t](int row, const std::string& text) {
+        for (int column = 0; column < 80; ++column)
+            t.put(row * 80 + column, column < static_cast<int>(text.size()) ? text[column] : ' ', 0x17);
+    };
+    for (int row = 0; row < 25; ++row) put_text(row, "line " + std::to_string(row));
+    t.show();
+    for (int row = 1; row < 23; ++row) put_text(row, "line " + std::to_string(row + 1));
+    put_text(23, "a new line  with two blanks");
+    const std::string bytes = t.show();
+    EXPECT_EQ(bytes, "\x1b[H\n\x1b[M\x1b[24d\x1b[La new line  with two blanks");
+    for (int row = 1; row < 24; ++row) EXPECT_EQ(shown(t.screen, row, 0), row < 23 ? U'l' : U'a') << row;
+    for (int column = 27; column < 80; ++column)
+        EXPECT_EQ(emulator::pc_attribute(emulator::cell(t.screen, 23, column), Colours::sixteen), 0x17) << column;
+}
+
 }  // namespace

@@ -31,7 +31,7 @@ qnt-colour-string|colours that take strings,
 qnt-region-third|scrolling region that asks for a third parameter,
 	csr=\E[%i%p1%d;%p3%dr, use=xterm-256color,
 qnt-counts-by-length|counts taken as the length of a string,
-	cuf=\E[%p1%lC, ech=\E[%p1%lX, indn=\E[%p2%dS, use=xterm-256color,
+	cuf=\E[%p1%lC, ech=\E[%p1%lX, indn=\E[%p2%dS, vpa=\E[%p1%ld, use=xterm-256color,
 qnt-termcap-style|cursor address with its parameters in order (termcap's way),
 	cup=\E[%i%d;%dH, use=xterm-256color,
 )";
@@ -76,7 +76,8 @@ TEST(TerminalDescriptions, StringsThatCannotBeFilledInFromNumbersAreAbsent) {
     }
 
     EXPECT_FALSE(whole.cannot_place_cursor);
-    for (const std::string* kept_string : {&whole.cup, &whole.csr, &whole.cuf, &whole.ech, &whole.indn, &whole.setaf})
+    for (const std::string* kept_string :
+         {&whole.cup, &whole.csr, &whole.cuf, &whole.ech, &whole.indn, &whole.setaf, &whole.vpa})
         EXPECT_FALSE(kept_string->empty());
     EXPECT_TRUE(cup_string.cannot_place_cursor);
     EXPECT_TRUE(cup_ninth.cannot_place_cursor);
@@ -88,6 +89,7 @@ TEST(TerminalDescriptions, StringsThatCannotBeFilledInFromNumbersAreAbsent) {
     EXPECT_TRUE(by_length.cuf.empty());
     EXPECT_TRUE(by_length.ech.empty());
     EXPECT_TRUE(by_length.indn.empty());
+    EXPECT_TRUE(by_length.vpa.empty());
     EXPECT_FALSE(by_length.rin.empty());
     EXPECT_FALSE(termcap_style.cannot_place_cursor);
 }
