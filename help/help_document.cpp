@@ -70,8 +70,8 @@ constexpr int misses_before_blocks = 8;
 // fastest while the first byte is rare, as the CR of CR LF is; a keyword that
 // begins with a common letter would stop it at every few bytes, so after some
 // misses the rest is scanned in blocks.
-const uint8_t* first_match(const uint8_t* from, const uint8_t* last_start, const uint8_t* pattern,
-                           uint16_t length) {
+[[gnu::always_inline]] inline const uint8_t* first_match(const uint8_t* from, const uint8_t* last_start,
+                                                        const uint8_t* pattern, uint16_t length) {
     [[maybe_unused]] int misses = 0;
     for (const uint8_t* candidate = from; candidate <= last_start; ++candidate) {
         candidate = static_cast<const uint8_t*>(
@@ -87,6 +87,20 @@ const uint8_t* first_match(const uint8_t* from, const uint8_t* last_start, const
 #endif
     }
     return nullptr;
+}
+
+// find_in_document, built into its callers here: the line table calls it once
+// for every line of the document, where a call of its own would cost as much
+// as the scan of the line.
+[[gnu::always_inline]] inline uint16_t find_from_search_position(const uint8_t* pattern, uint16_t length) {
+    const uint32_t start = help_document.search_position;
+    if (length == 0 || start + length > help_document.size) return not_found;
+    const uint8_t* text = help_document.text;
+    const uint8_t* match = first_match(text + start, text + (help_document.size - length), pattern, length);
+    if (match == nullptr) return not_found;
+    const auto offset = static_cast<uint16_t>(match - text);
+    help_document.search_position = static_cast<uint16_t>(offset + length);
+    return offset;
 }
 
 // The paragraph after the text holds the CR LF pattern, the next one the table.
@@ -111,7 +125,7 @@ bool build_line_table(uint16_t size) {
 
     const uint32_t capacity = files::arena_room(table_paragraph, 0) / 2;
     for (;;) {
-        const uint16_t m = find_in_document(pattern, 2);
+        const uint16_t m = find_from_search_position(pattern, 2);
         if (m == not_found) break;
         // One place is always kept for the end entry.
         if (help_document.entry_count + 2u > capacity) return false;
@@ -219,16 +233,7 @@ void close_help_document() {
     }
 }
 
-uint16_t find_in_document(const uint8_t* pattern, uint16_t length) {
-    const uint32_t start = help_document.search_position;
-    if (length == 0 || start + length > help_document.size) return not_found;
-    const uint8_t* text = help_document.text;
-    const uint8_t* match = first_match(text + start, text + (help_document.size - length), pattern, length);
-    if (match == nullptr) return not_found;
-    const auto offset = static_cast<uint16_t>(match - text);
-    help_document.search_position = static_cast<uint16_t>(offset + length);
-    return offset;
-}
+uint16_t find_in_document(const uint8_t* pattern, uint16_t length) { return find_from_search_position(pattern, length); }
 
 uint16_t line_of_offset(uint16_t offset) {
     const uint16_t count = help_document.entry_count;

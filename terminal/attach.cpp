@@ -1,7 +1,5 @@
-#include <langinfo.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +9,7 @@
 #include "pc/controlled_launch.h"
 #include "pc/mouse_driver.h"
 #include "terminal/front_end.h"
+#include "terminal/locale_charset.h"
 #include "terminal/signals.h"
 #include "terminal/terminal.h"
 #include "terminal/visible_controls.h"
@@ -62,11 +61,10 @@ void attach(int argc, char** argv) {
     }
     // The character set of the terminal follows the locale: UTF-8 shows every
     // glyph of the PC's character set.
-    std::setlocale(LC_CTYPE, "");
     const char* term = std::getenv("TERM");
 
     FrontEndSettings settings;
-    settings.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    settings.utf8 = terminal_takes_utf8();
     settings.capabilities = load_capabilities(term, std::getenv("STY"));
     if (settings.capabilities.cannot_place_cursor) refuse_terminal(term, settings.utf8);
     settings.kind = display_kind(settings.capabilities);

@@ -12,7 +12,7 @@ namespace {
 // The monochrome adapter: foreground 1 underlines, background 7 over
 // foreground 0 is reverse video, foreground and background 0 show nothing,
 // the intensity bit is bold.
-CellLook monochrome_look(uint8_t attribute, bool blinking) {
+inline CellLook monochrome_look(uint8_t attribute, bool blinking) {
     CellLook look{-1, -1, false, false, false, false, false};
     int fg = attribute & 0x07;
     int bg = (attribute >> 4) & 0x07;
@@ -28,9 +28,9 @@ CellLook monochrome_look(uint8_t attribute, bool blinking) {
     return look;
 }
 
-}  // namespace
-
-CellLook look_of(uint8_t attribute, const LookOptions& options) {
+// look_of, built into the loop that fills the table for all 256 attributes
+// at start, where a call for each would cost as much as the look itself.
+[[gnu::always_inline]] inline CellLook look_of_attribute(uint8_t attribute, const LookOptions& options) {
     if (options.kind == DisplayKind::monochrome) return monochrome_look(attribute, options.blinking);
     CellLook look{0, 0, false, false, false, false, false};
     bool bit7 = (attribute & 0x80) != 0;
@@ -56,10 +56,14 @@ CellLook look_of(uint8_t attribute, const LookOptions& options) {
     return look;
 }
 
+}  // namespace
+
+CellLook look_of(uint8_t attribute, const LookOptions& options) { return look_of_attribute(attribute, options); }
+
 void prepare_looks(LookTable& table, const LookOptions& options) {
     if (table.ready && table.options == options) return;
     for (int attribute = 0; attribute < 256; ++attribute) {
-        CellLook look = look_of(static_cast<uint8_t>(attribute), options);
+        CellLook look = look_of_attribute(static_cast<uint8_t>(attribute), options);
         table.hidden[attribute] = look.hidden;
         look.hidden = false;
         table.pen[attribute] = look;
