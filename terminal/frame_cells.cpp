@@ -57,6 +57,27 @@ int end_of_blanks(Frame& f, int row, int column) {
     return end;
 }
 
+// Stores one cell's bytes at `out`, in room made for them, and returns where
+// the next go. A glyph too long for its table slot goes through the frame's
+// buffer, after which room is made again for the `cells_after` still to come.
+inline char* store_glyph(Frame& f, char* out, uint16_t cell, bool hidden, const GlyphBytes& glyph, int cells_after) {
+    if (hidden) {
+        *out++ = ' ';
+        return out;
+    }
+    if (glyph.size != overlong_glyph) {
+        // All the bytes a glyph can have, at once; only its own count.
+        std::memcpy(out, glyph.bytes, sizeof glyph.bytes);
+        return out + glyph.size;
+    }
+    f.used = static_cast<int>(out - f.buffer);
+    std::string bytes;
+    append_glyph(bytes, static_cast<uint8_t>(cell), f.state.glyphs.utf8);
+    put(f, bytes);
+    make_room(f, cells_after);
+    return f.buffer + f.used;
+}
+
 // Writes the cells from `column` on in its pen, taking each into the picture
 // as it is written: those up to `end` whatever they are, then on while they
 // changed and share the pen, up to a run of blanks that may be erased
@@ -92,20 +113,7 @@ int write_stretch(Frame& f, int row, int column, int end, int stop, bool erasabl
                 break;
         }
         shown[at] = cell;
-        if (hidden[next]) {
-            *out++ = ' ';
-        } else if (glyph.size != overlong_glyph) {
-            // All the bytes a glyph can have, at once; only its own count.
-            std::memcpy(out, glyph.bytes, sizeof glyph.bytes);
-            out += glyph.size;
-        } else {
-            f.used = static_cast<int>(out - f.buffer);
-            std::string bytes;
-            append_glyph(bytes, static_cast<uint8_t>(cell), glyphs.utf8);
-            put(f, bytes);
-            make_room(f, stop - at - 1);
-            out = f.buffer + f.used;
-        }
+        out = store_glyph(f, out, cell, hidden[next], glyph, stop - at - 1);
     }
     f.used = static_cast<int>(out - f.buffer);
     return at;
@@ -189,21 +197,7 @@ void write_cells(Frame& f, int row, int from, int to) {
     for (int at = from; at < to; ++at) {
         const uint16_t cell = cells[at];
         shown[at] = cell;  // the picture takes each cell as it is written
-        const GlyphBytes& glyph = glyph_bytes(glyphs, static_cast<uint8_t>(cell));
-        if (hidden[cell >> 8]) {
-            *out++ = ' ';
-        } else if (glyph.size != overlong_glyph) {
-            // All the bytes a glyph can have, at once; only its own count.
-            std::memcpy(out, glyph.bytes, sizeof glyph.bytes);
-            out += glyph.size;
-        } else {
-            f.used = static_cast<int>(out - f.buffer);
-            std::string bytes;
-            append_glyph(bytes, static_cast<uint8_t>(cell), glyphs.utf8);
-            put(f, bytes);
-            make_room(f, to - at - 1);
-            out = f.buffer + f.used;
-        }
+        out = store_glyph(f, out, cell, hidden[cell >> 8], glyph_bytes(glyphs, static_cast<uint8_t>(cell)), to - at - 1);
     }
     f.used = static_cast<int>(out - f.buffer);
 }
