@@ -139,11 +139,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const shown_frame::RowFill fills[] = {shown_frame::RowFill::as_described, shown_frame::RowFill::pen_background,
                                           shown_frame::RowFill::default_background,
                                           shown_frame::RowFill::as_described};
-    t.row_fill = fills[options >> 1 & 3];
+    const shown_frame::RowFill chosen_fill = fills[options >> 1 & 3];
     // Where the description declares bce the terminal fills in the pen's
     // background, as it erases: the writer relies on that on a terminal as
-    // wide as the PC's screen.
-    if (capabilities[terminal].bce && columns == terminal::pc_columns) t.row_fill = shown_frame::RowFill::as_described;
+    // wide as the PC's screen. Taken anew at every width the terminal has.
+    const auto fill_at_width = [&](int width) {
+        return capabilities[terminal].bce && width == terminal::pc_columns ? shown_frame::RowFill::as_described
+                                                                           : chosen_fill;
+    };
+    t.row_fill = fill_at_width(columns);
     for (int row = 0; row < 25; ++row) put_text_row(t.cells, row, static_cast<uint8_t>(row * 3), 0x17);
 
     bool blinking = false;
@@ -178,6 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 5: {
                 const int new_rows = rows_of(in.next()), new_columns = columns_of(in.next());
                 t.resize(new_rows, new_columns);
+                t.row_fill = fill_at_width(new_columns);
                 break;
             }
             default: check(t, blinking, cursor, frame++); break;
