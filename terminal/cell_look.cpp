@@ -62,9 +62,11 @@ CellLook look_of(uint8_t attribute, const LookOptions& options) { return look_of
 
 void prepare_looks(LookTable& table, const LookOptions& options) {
     if (table.ready && table.options == options) return;
+    table.some_hidden = false;
     for (int attribute = 0; attribute < 256; ++attribute) {
         CellLook look = look_of_attribute(static_cast<uint8_t>(attribute), options);
         table.hidden[attribute] = look.hidden;
+        table.some_hidden = table.some_hidden || look.hidden;
         look.hidden = false;
         table.pen[attribute] = look;
         table.pen_number[attribute] = pen_number(look);

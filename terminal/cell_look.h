@@ -47,6 +47,7 @@ struct LookTable {
     CellLook pen[256];         // the attributes the terminal writes the cell with (never hidden)
     uint16_t pen_number[256];  // of `pen`
     bool hidden[256];          // the cell shows as a blank whatever its character
+    bool some_hidden;          // any of them: only on a monochrome display
 };
 
 // Fills the table unless it is for these options already.

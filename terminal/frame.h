@@ -51,11 +51,11 @@ inline void put(Frame& f, std::string_view bytes) {
 
 inline void put(Frame& f, const FilledIn& sequence) { put(f, sequence.bytes()); }
 
-// Flushes the buffer unless the glyph bytes of `cells` more cells fit in it.
-// A row's cells always fit once it is flushed.
-static_assert(pc_columns * sizeof(GlyphBytes::bytes) <= sizeof(Frame::buffer));
+// Flushes the buffer unless `cells` more cells fit in it, each stored as its
+// whole glyph slot. A row's cells always fit once it is flushed.
+static_assert(pc_columns * sizeof(GlyphBytes) <= sizeof(Frame::buffer));
 inline void make_room(Frame& f, int cells) {
-    if (f.used + static_cast<size_t>(cells) * sizeof(GlyphBytes::bytes) > sizeof f.buffer) flush(f);
+    if (f.used + static_cast<size_t>(cells) * sizeof(GlyphBytes) > sizeof f.buffer) flush(f);
 }
 
 // The bytes a string takes, INT_MAX when the terminal lacks it: the cost of a

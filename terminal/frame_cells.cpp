@@ -2,6 +2,7 @@
 // picture of what it shows, each run written in its pen, or erased where that
 // takes fewer bytes, and taken into the picture.
 #include <algorithm>
+#include <bit>
 
 #include "terminal/frame.h"
 
@@ -9,8 +10,8 @@ namespace terminal {
 namespace {
 
 // The cell shows as a blank: its attribute shows nothing, or its glyph is one.
-bool shows_blank(const FrameState& s, GlyphTable& glyphs, uint16_t cell) {
-    return s.looks.hidden[cell >> 8] || glyph_bytes(glyphs, static_cast<uint8_t>(cell)).blank;
+bool shows_blank(const FrameState& s, uint16_t cell) {
+    return s.looks.hidden[cell >> 8] || blank_code(static_cast<uint8_t>(cell));
 }
 
 // Erases the blanks from `column` to `end` when that takes fewer bytes than
@@ -52,7 +53,7 @@ int end_of_blanks(Frame& f, int row, int column) {
         if (next != four) break;
     }
     while (end < f.shown_columns && (cells[end] >> 8) == (cell >> 8) &&
-           shows_blank(f.state, f.state.glyphs, cells[end]))
+           shows_blank(f.state, cells[end]))
         ++end;
     return end;
 }
@@ -66,8 +67,8 @@ inline char* store_glyph(Frame& f, char* out, uint16_t cell, bool hidden, const 
         return out;
     }
     if (glyph.size != overlong_glyph) {
-        // All the bytes a glyph can have, at once; only its own count.
-        std::memcpy(out, glyph.bytes, sizeof glyph.bytes);
+        // The whole slot at once; only the glyph's own bytes are kept.
+        std::memcpy(out, &glyph, sizeof glyph);
         return out + glyph.size;
     }
     f.used = static_cast<int>(out - f.buffer);
@@ -78,44 +79,185 @@ inline char* store_glyph(Frame& f, char* out, uint16_t cell, bool hidden, const 
     return f.buffer + f.used;
 }
 
-// Writes the cells from `column` on in its pen, taking each into the picture
-// as it is written: those up to `end` whatever they are, then on while they
-// changed and share the pen, up to a run of blanks that may be erased
-// instead, or the cell that must not be written. Where they end. One pass
-// that decides and writes, as the cells of a page are thousands.
-int write_stretch(Frame& f, int row, int column, int end, int stop, bool erasable) {
+// Stores the glyphs of the cells of a row from `from` to `to` and takes them
+// into the picture. Most cells are a glyph looked up before and short enough
+// for its slot, in an attribute that shows it (on a colour terminal, every
+// attribute does): those are one copy each.
+void store_cells(Frame& f, int row, int from, int to) {
     FrameState& s = f.state;
     // Locals, so that the compiler keeps them in registers while bytes are stored.
     const uint16_t* const cells = f.cells + row * pc_columns;
-    uint16_t* const shown = s.shown + row * pc_columns;
+    const GlyphBytes* const slots = s.glyphs.code;
+    const bool some_hidden = s.looks.some_hidden;
+    std::memcpy(s.shown + row * pc_columns + from, cells + from, static_cast<size_t>(to - from) * sizeof cells[0]);
+    make_room(f, to - from);
+    char* out = f.buffer + f.used;
+    const uint16_t* cell = cells + from;
+    const uint16_t* const end = cells + to;
+    while (cell != end) {
+        if (!some_hidden) {
+            for (; cell != end; ++cell) {
+                const GlyphBytes& glyph = slots[static_cast<uint8_t>(*cell)];
+                // Not looked up yet (0), or too long for its slot (overlong_glyph, FFh): one more is 0 or 1.
+                static_assert(overlong_glyph == 0xFF);
+                if (static_cast<uint8_t>(glyph.size + 1) <= 1) break;
+                std::memcpy(out, &glyph, sizeof glyph);
+                out += glyph.size;
+            }
+            if (cell == end) break;
+        }
+        out = store_glyph(f, out, *cell, s.looks.hidden[*cell >> 8], glyph_bytes(s.glyphs, static_cast<uint8_t>(*cell)),
+                          static_cast<int>(end - cell - 1));
+        ++cell;
+    }
+    f.used = static_cast<int>(out - f.buffer);
+}
+
+// Bytes to write the cells of a row from `from` on once more, in the pen
+// the terminal has now, while they did not change; where they end, at the first
+// cell that changed, or at `from` when that is not the cursor's shortest way
+// past them. Only for one or two bytes, decided here without weighing every
+// way as move_to does: a way from the first column costs a carriage return
+// (or home) and at least a byte to go right again, so it is never shorter;
+// the cursor address is as long or longer, whatever it is; the move right
+// must be longer. Anything longer is left to move_to.
+int end_of_cheap_gap(Frame& f, int row, int from, int stop) {
+    const FrameState& s = f.state;
+    const uint16_t* const cells = f.cells + row * pc_columns;
+    const uint16_t* const shown = s.shown + row * pc_columns;
+    constexpr int most = 2;
+    int bytes = 0, at = from;
+    for (; at < stop && shown[at] == cells[at]; ++at) {
+        const uint16_t cell = cells[at];
+        if (s.looks.pen_number[cell >> 8] != s.pen_number) return from;
+        bytes += s.looks.hidden[cell >> 8] ? 1 : glyph_bytes(f.state.glyphs, static_cast<uint8_t>(cell)).size;
+        if (bytes > most) return from;
+    }
+    if (at == stop || bytes > f.shortest_address) return from;
+    if (bytes >= size_or_max(cursor_right(f.state.sequences, at - from))) return from;
+    return at;
+}
+
+// Four cells at a time, as a 64-bit word of four 16-bit lanes, the first
+// cell in the lowest (a little-endian machine's order in memory). Most cells
+// of a page are changed printable ASCII in one attribute, and each costs a
+// handful of instructions this way rather than a few dozen one by one.
+constexpr bool four_at_a_time_here = std::endian::native == std::endian::little;
+
+constexpr uint64_t in_every_lane(uint16_t value) { return value * 0x0001000100010001ull; }
+
+// The top bit of each lane of `x` that is zero. A lane above a zero one may
+// be marked too (the borrow runs on): a mark sends the cells the slow way,
+// which decides each one, so only a lane left unmarked must be sure.
+constexpr uint64_t zero_lanes(uint64_t x) { return (x - in_every_lane(1)) & ~x & in_every_lane(0x8000); }
+
+// How many of four cells, from the first, need nothing but their character
+// written: each changed (differs from `before`), is in the stretch's
+// attribute, is printable ASCII (20h..7Eh), and, where blanks may be erased,
+// is not a blank followed by a blank (nor a blank last: the cell after it is
+// not among the four). Each lane that fails gets a mark; the plain cells are
+// those below the lowest one.
+int plain_cells_of_four(uint64_t now, uint64_t before, uint64_t attribute_lanes, bool erasable) {
+    const uint64_t code = now & in_every_lane(0x00FF);
+    // Bit 7 of a code plus 60h is set for 20h..9Fh; of a code plus 1, for 7Fh..FEh.
+    const uint64_t printable = (code + in_every_lane(0x60)) & ~(code + in_every_lane(0x01)) & in_every_lane(0x80);
+    uint64_t marks = zero_lanes(now ^ before) | ((now ^ attribute_lanes) & in_every_lane(0xFF00)) |
+                     (printable ^ in_every_lane(0x80));
+    if (erasable) {
+        const uint64_t blanks = zero_lanes(code ^ in_every_lane(' '));
+        marks |= (blanks & blanks >> 16) | (blanks & 0x8000000000000000ull);
+    }
+    return std::countr_zero(marks) / 16;
+}
+
+// Four cells that are one and the same, changed, in the stretch's
+// attribute, and no blank: the rules and frames of a page, whose glyphs are
+// not ASCII.
+bool four_of_one_changed_cell(uint64_t now, uint64_t before, uint64_t attribute_lanes) {
+    const uint16_t first = static_cast<uint16_t>(now);
+    return now == in_every_lane(first) && zero_lanes(now ^ before) == 0 &&
+           ((now ^ attribute_lanes) & in_every_lane(0xFF00)) == 0 && !blank_code(static_cast<uint8_t>(first));
+}
+
+// The characters of four cells as four bytes, in their order.
+uint32_t four_characters(uint64_t cells) {
+    uint64_t bytes = cells & in_every_lane(0x00FF);
+    bytes = (bytes | bytes >> 8) & 0x0000FFFF0000FFFFull;
+    return static_cast<uint32_t>(bytes | bytes >> 16);
+}
+
+// Writes the cells from `column` on in its pen, taking each into the picture:
+// those up to `end` whatever they are, then on while they changed and share
+// the pen, up to a run of blanks that may be erased instead, or the cell that
+// must not be written. Cells that did not change are written through where
+// that is the cursor's shortest way past them and the cell after them has the
+// same attribute, as move_to would write them, so that the stretch goes on
+// as it would start there. Where it ends. One pass that decides and stores,
+// as the cells of a page are thousands.
+int write_stretch(Frame& f, int row, int column, int end, int stop, bool erasable) {
+    FrameState& s = f.state;
+    // Locals, so that the compiler keeps them in registers while bytes are
+    // stored (a store of a byte may change any memory, as far as it knows).
+    const uint16_t* const cells = f.cells + row * pc_columns;
+    const uint16_t* const shown = s.shown + row * pc_columns;
     const bool* const hidden = s.looks.hidden;
     const uint16_t* const pen_numbers = s.looks.pen_number;
-    GlyphTable& glyphs = s.glyphs;
+    const bool some_hidden = s.looks.some_hidden;
     const uint8_t attribute = static_cast<uint8_t>(cells[column] >> 8);
     const uint16_t pen_number = pen_numbers[attribute];
     const bool blank_in_attribute = hidden[attribute];
     const int shown_columns = f.shown_columns;
     make_room(f, stop - column);
     char* out = f.buffer + f.used;
+    const bool four_at_a_time = four_at_a_time_here && !some_hidden && s.glyphs.ascii_as_itself;
+    const uint64_t attribute_lanes = in_every_lane(static_cast<uint16_t>(attribute << 8));
     int at = column;
-    for (; at < stop; ++at) {
+    while (at < stop) {
+        // Plain cells four at a time: whatever else would be weighed for them,
+        // they would be written just so.
+        for (uint64_t now, before; four_at_a_time && at >= end && at + 4 <= stop;) {
+            std::memcpy(&now, cells + at, sizeof now);
+            std::memcpy(&before, shown + at, sizeof before);
+            const int plain = plain_cells_of_four(now, before, attribute_lanes, erasable);
+            if (plain == 0 && four_of_one_changed_cell(now, before, attribute_lanes)) {
+                const GlyphBytes& glyph = s.glyphs.code[static_cast<uint8_t>(now)];
+                if (glyph.size == 0 || glyph.size == overlong_glyph) break;
+                for (int k = 0; k < 4; ++k, out += glyph.size) std::memcpy(out, &glyph, sizeof glyph);
+                at += 4;
+                continue;
+            }
+            const uint32_t characters = four_characters(now);
+            std::memcpy(out, &characters, sizeof characters);  // only the plain ones are kept
+            out += plain;
+            at += plain;
+            if (plain < 4) break;
+        }
+        if (at == stop) break;
+        // One cell, weighed whole.
         const uint16_t cell = cells[at];
         const uint8_t next = static_cast<uint8_t>(cell >> 8);
-        const GlyphBytes& glyph = glyph_bytes(glyphs, static_cast<uint8_t>(cell));
         if (at >= end) {
-            if (shown[at] == cell) break;
-            if (next != attribute && pen_numbers[next] != pen_number) break;
-            // Two blanks in a row in the pen's own attribute may start a run to erase.
-            if (erasable && next == attribute && (blank_in_attribute || glyph.blank) &&
-                (at + 1 == shown_columns ||
-                 ((cells[at + 1] >> 8) == attribute &&
-                  (blank_in_attribute || glyph_bytes(glyphs, static_cast<uint8_t>(cells[at + 1])).blank))))
+            if (shown[at] == cell) {
+                const int past = end_of_cheap_gap(f, row, at, stop);
+                if (past == at || (cells[past] >> 8) != attribute) break;
+                end = past;  // the cells of the gap are written whatever they are
+                continue;
+            }
+            if (next != attribute) {
+                if (pen_numbers[next] != pen_number) break;
+            } else if (erasable && (blank_in_attribute || blank_code(static_cast<uint8_t>(cell))) &&
+                       (at + 1 == shown_columns ||
+                        ((cells[at + 1] >> 8) == attribute &&
+                         (blank_in_attribute || blank_code(static_cast<uint8_t>(cells[at + 1])))))) {
+                // Two blanks in a row in the pen's own attribute may start a run to erase.
                 break;
+            }
         }
-        shown[at] = cell;
-        out = store_glyph(f, out, cell, hidden[next], glyph, stop - at - 1);
+        out = store_glyph(f, out, cell, hidden[next], glyph_bytes(s.glyphs, static_cast<uint8_t>(cell)), stop - at - 1);
+        ++at;
     }
     f.used = static_cast<int>(out - f.buffer);
+    std::memcpy(s.shown + row * pc_columns + column, cells + column, static_cast<size_t>(at - column) * sizeof cells[0]);
     return at;
 }
 
@@ -133,7 +275,7 @@ int draw_changed(Frame& f, int row, int column) {
     const uint8_t attribute = static_cast<uint8_t>(cell >> 8);
     const bool erasable = can_erase(f.caps, s.looks.pen[attribute]);
     int end = column + 1;  // written whatever follows
-    if (erasable && shows_blank(s, s.glyphs, cell)) {
+    if (erasable && shows_blank(s, cell)) {
         end = end_of_blanks(f, row, column);
         if (erase_if_shorter(f, row, column, end)) return end;
         end = std::min(end, stop);
@@ -183,23 +325,6 @@ void draw_row(Frame& f, int row) {
     }
 }
 
-void write_cells(Frame& f, int row, int from, int to) {
-    FrameState& s = f.state;
-    // Locals, so that the compiler keeps them in registers while bytes are stored.
-    const uint16_t* const cells = f.cells + row * pc_columns;
-    uint16_t* const shown = s.shown + row * pc_columns;
-    const bool* const hidden = s.looks.hidden;
-    GlyphTable& glyphs = s.glyphs;
-    // Room for all the bytes that every cell's glyph can have, made once
-    // rather than looked for at every cell.
-    make_room(f, to - from);
-    char* out = f.buffer + f.used;
-    for (int at = from; at < to; ++at) {
-        const uint16_t cell = cells[at];
-        shown[at] = cell;  // the picture takes each cell as it is written
-        out = store_glyph(f, out, cell, hidden[cell >> 8], glyph_bytes(glyphs, static_cast<uint8_t>(cell)), to - at - 1);
-    }
-    f.used = static_cast<int>(out - f.buffer);
-}
+void write_cells(Frame& f, int row, int from, int to) { store_cells(f, row, from, to); }
 
 }  // namespace terminal

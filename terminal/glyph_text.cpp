@@ -82,19 +82,24 @@ void append_glyph(std::string& out, uint8_t code, bool utf8) {
     }
 }
 
-bool blank_code(uint8_t code) { return pc::glyph_of(code) == U' '; }
-
 void use_locale(GlyphTable& table, bool utf8) {
-    if (table.utf8 == utf8) return;
+    if (table.chosen && table.utf8 == utf8) return;
     std::memset(table.code, 0, sizeof table.code);
+    table.chosen = true;
     table.utf8 = utf8;
+    // Code page 437 keeps printable ASCII, and UTF-8 writes it as itself;
+    // another locale's bytes are asked.
+    table.ascii_as_itself = true;
+    for (int code = 0x20; code <= 0x7E && !utf8; ++code) {
+        const GlyphBytes& glyph = glyph_bytes(table, static_cast<uint8_t>(code));
+        if (glyph.size != 1 || static_cast<uint8_t>(glyph.bytes[0]) != code) table.ascii_as_itself = false;
+    }
 }
 
 void look_up_glyph(GlyphTable& table, uint8_t code) {
     GlyphBytes& glyph = table.code[code];
     std::string bytes;
     append_glyph(bytes, code, table.utf8);
-    glyph.blank = blank_code(code);
     if (bytes.empty() || bytes.size() > sizeof glyph.bytes) {
         glyph.size = overlong_glyph;
         return;

@@ -10,20 +10,26 @@ namespace terminal {
 
 void append_glyph(std::string& out, uint8_t code, bool utf8);
 
-// True for the codes that show as a plain blank.
-bool blank_code(uint8_t code);
+// True for the codes that show as a plain blank: 00h and 20h of code page 437
+// (FFh is a no-break space, a glyph of its own). Asked for every cell that may
+// start a run to erase, so no lookup.
+inline bool blank_code(uint8_t code) { return code == 0x00 || code == 0x20; }
 
 // The bytes of every code, looked up once: the lookup goes through the
-// character set and, outside UTF-8, the locale.
+// character set and, outside UTF-8, the locale. The bytes come first and the
+// whole slot is eight bytes, so that a glyph is stored with one eight-byte
+// copy where there is room for it, and only `size` of them kept.
 struct GlyphBytes {
+    char bytes[7];
     uint8_t size;  // 0 while not looked up; overlong_glyph when the bytes do not fit here
-    bool blank;    // blank_code
-    char bytes[6];
 };
+static_assert(sizeof(GlyphBytes) == 8);
 constexpr uint8_t overlong_glyph = 0xFF;
 
 struct GlyphTable {
-    bool utf8;  // what the bytes were looked up for
+    bool chosen;           // for a kind of locale, `utf8`
+    bool utf8;             // what the bytes were looked up for
+    bool ascii_as_itself;  // 20h..7Eh each show as their own one byte
     GlyphBytes code[256];
 };
 

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <string>
 
+#include "pc/character_set.h"
 #include "terminal/glyph_text.h"
 
 namespace {
@@ -156,3 +157,24 @@ TEST_F(EightBitLocale, NoGlyphGoesOutAsAByteOfTheC1ControlsButAsItsStandIn) {
 }
 
 }  // namespace
+
+// The frame writer asks blank_code rather than the code page table, for every
+// cell that may start a run to erase: both must name the same codes.
+TEST(BlankCode, NamesTheCodesWhoseGlyphIsABlank) {
+    for (int code = 0; code < 256; ++code)
+        EXPECT_EQ(terminal::blank_code(static_cast<uint8_t>(code)), pc::glyph_of(static_cast<uint8_t>(code)) == U' ')
+            << "code " << code;
+}
+
+// The frame writer writes printable ASCII (20h..7Eh) as its own bytes, four
+// cells at a time, without the table, where the table says it may.
+TEST(GlyphTable, PrintableAsciiIsItsOwnByteInUtf8) {
+    terminal::GlyphTable table{};
+    terminal::use_locale(table, true);
+    EXPECT_TRUE(table.ascii_as_itself);
+    for (int code = 0x20; code <= 0x7E; ++code) {
+        const terminal::GlyphBytes& glyph = terminal::glyph_bytes(table, static_cast<uint8_t>(code));
+        EXPECT_EQ(std::string(glyph.bytes, glyph.size), std::string(1, static_cast<char>(code))) << "code " << code;
+    }
+}
+
