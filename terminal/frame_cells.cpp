@@ -138,53 +138,61 @@ int end_of_cheap_gap(Frame& f, int row, int from, int stop) {
     return at;
 }
 
-// Four cells at a time, as a 64-bit word of four 16-bit lanes, the first
-// cell in the lowest (a little-endian machine's order in memory). Most cells
-// of a page are changed printable ASCII in one attribute, and each costs a
-// handful of instructions this way rather than a few dozen one by one.
-constexpr bool four_at_a_time_here = std::endian::native == std::endian::little;
+// Eight cells at a time, as a vector of eight 16-bit lanes (SSE2 on x86-64,
+// NEON on ARM, plain code elsewhere: the compiler's vector extension). Most
+// cells of a page are changed printable ASCII in one attribute, and each
+// costs a few instructions this way rather than a few dozen one by one. The
+// lane that fails first is found from one byte a lane, in memory order: on a
+// little-endian machine, the lowest byte of a 64-bit word.
+constexpr bool eight_at_a_time_here = std::endian::native == std::endian::little;
 
-constexpr uint64_t in_every_lane(uint16_t value) { return value * 0x0001000100010001ull; }
+using EightCells = uint16_t __attribute__((vector_size(16)));
+using EightLanes = int16_t __attribute__((vector_size(16)));  // a comparison's result: all ones where true
+using EightBytes = uint8_t __attribute__((vector_size(8)));
 
-// The top bit of each lane of `x` that is zero. A lane above a zero one may
-// be marked too (the borrow runs on): a mark sends the cells the slow way,
-// which decides each one, so only a lane left unmarked must be sure.
-constexpr uint64_t zero_lanes(uint64_t x) { return (x - in_every_lane(1)) & ~x & in_every_lane(0x8000); }
-
-// How many of four cells, from the first, need nothing but their character
-// written: each changed (differs from `before`), is in the stretch's
-// attribute, is printable ASCII (20h..7Eh), and, where blanks may be erased,
-// is not a blank followed by a blank (nor a blank last: the cell after it is
-// not among the four). Each lane that fails gets a mark; the plain cells are
-// those below the lowest one.
-int plain_cells_of_four(uint64_t now, uint64_t before, uint64_t attribute_lanes, bool erasable) {
-    const uint64_t code = now & in_every_lane(0x00FF);
-    // Bit 7 of a code plus 60h is set for 20h..9Fh; of a code plus 1, for 7Fh..FEh.
-    const uint64_t printable = (code + in_every_lane(0x60)) & ~(code + in_every_lane(0x01)) & in_every_lane(0x80);
-    uint64_t marks = zero_lanes(now ^ before) | ((now ^ attribute_lanes) & in_every_lane(0xFF00)) |
-                     (printable ^ in_every_lane(0x80));
-    if (erasable) {
-        const uint64_t blanks = zero_lanes(code ^ in_every_lane(' '));
-        marks |= (blanks & blanks >> 16) | (blanks & 0x8000000000000000ull);
-    }
-    return std::countr_zero(marks) / 16;
+EightCells load_eight(const uint16_t* cells) {
+    EightCells eight;
+    std::memcpy(&eight, cells, sizeof eight);
+    return eight;
 }
 
-// Four cells that are one and the same, changed, in the stretch's
+// The lanes marked (all ones) as one byte each, from the first.
+uint64_t lane_marks(EightLanes marked) {
+    const EightBytes bytes = __builtin_convertvector(marked, EightBytes);
+    uint64_t marks;
+    std::memcpy(&marks, &bytes, sizeof marks);
+    return marks;
+}
+
+// How many of eight cells, from the first, need nothing but their character
+// written: each changed (differs from `before`), is in the stretch's
+// attribute (`attribute_bits`, the high byte), is printable ASCII (20h..7Eh),
+// and, where blanks may be erased, is not a blank followed by a blank (nor a
+// blank last: the cell after it is not among the eight).
+int plain_cells_of_eight(EightCells now, EightCells before, uint16_t attribute_bits, bool erasable) {
+    const EightCells code = now & 0x00FF;
+    EightLanes failed = (now == before) | ((now & 0xFF00) != attribute_bits) | (code < 0x20) | (code > 0x7E);
+    if (erasable) {
+        const EightLanes blank = code == ' ';
+        const EightLanes none = {};
+        const EightLanes blank_after = __builtin_shufflevector(blank, none, 1, 2, 3, 4, 5, 6, 7, 8);
+        const EightLanes last = {0, 0, 0, 0, 0, 0, 0, -1};
+        failed |= blank & (blank_after | last);
+    }
+    return std::countr_zero(lane_marks(failed)) / 8;
+}
+
+// Eight cells that are one and the same, changed, in the stretch's
 // attribute, and no blank: the rules and frames of a page, whose glyphs are
 // not ASCII.
-bool four_of_one_changed_cell(uint64_t now, uint64_t before, uint64_t attribute_lanes) {
-    const uint16_t first = static_cast<uint16_t>(now);
-    return now == in_every_lane(first) && zero_lanes(now ^ before) == 0 &&
-           ((now ^ attribute_lanes) & in_every_lane(0xFF00)) == 0 && !blank_code(static_cast<uint8_t>(first));
+bool eight_of_one_changed_cell(EightCells now, EightCells before, uint16_t attribute_bits) {
+    const uint16_t first = now[0];
+    const EightLanes failed = (now != first) | (now == before);
+    return lane_marks(failed) == 0 && (first & 0xFF00) == attribute_bits && !blank_code(static_cast<uint8_t>(first));
 }
 
-// The characters of four cells as four bytes, in their order.
-uint32_t four_characters(uint64_t cells) {
-    uint64_t bytes = cells & in_every_lane(0x00FF);
-    bytes = (bytes | bytes >> 8) & 0x0000FFFF0000FFFFull;
-    return static_cast<uint32_t>(bytes | bytes >> 16);
-}
+// The characters of eight cells as eight bytes, in their order.
+EightBytes eight_characters(EightCells now) { return __builtin_convertvector(now & 0x00FF, EightBytes); }
 
 // Writes the cells from `column` on in its pen, taking each into the picture:
 // those up to `end` whatever they are, then on while they changed and share
@@ -209,28 +217,27 @@ int write_stretch(Frame& f, int row, int column, int end, int stop, bool erasabl
     const int shown_columns = f.shown_columns;
     make_room(f, stop - column);
     char* out = f.buffer + f.used;
-    const bool four_at_a_time = four_at_a_time_here && !some_hidden && s.glyphs.ascii_as_itself;
-    const uint64_t attribute_lanes = in_every_lane(static_cast<uint16_t>(attribute << 8));
+    const bool eight_at_a_time = eight_at_a_time_here && !some_hidden && s.glyphs.ascii_as_itself;
+    const uint16_t attribute_bits = static_cast<uint16_t>(attribute << 8);
     int at = column;
     while (at < stop) {
-        // Plain cells four at a time: whatever else would be weighed for them,
-        // they would be written just so.
-        for (uint64_t now, before; four_at_a_time && at >= end && at + 4 <= stop;) {
-            std::memcpy(&now, cells + at, sizeof now);
-            std::memcpy(&before, shown + at, sizeof before);
-            const int plain = plain_cells_of_four(now, before, attribute_lanes, erasable);
-            if (plain == 0 && four_of_one_changed_cell(now, before, attribute_lanes)) {
-                const GlyphBytes& glyph = s.glyphs.code[static_cast<uint8_t>(now)];
+        // Plain cells eight at a time: whatever else would be weighed for
+        // them, they would be written just so.
+        while (eight_at_a_time && at >= end && at + 8 <= stop) {
+            const EightCells now = load_eight(cells + at), before = load_eight(shown + at);
+            const int plain = plain_cells_of_eight(now, before, attribute_bits, erasable);
+            if (plain == 0 && eight_of_one_changed_cell(now, before, attribute_bits)) {
+                const GlyphBytes& glyph = s.glyphs.code[static_cast<uint8_t>(now[0])];
                 if (glyph.size == 0 || glyph.size == overlong_glyph) break;
-                for (int k = 0; k < 4; ++k, out += glyph.size) std::memcpy(out, &glyph, sizeof glyph);
-                at += 4;
+                for (int k = 0; k < 8; ++k, out += glyph.size) std::memcpy(out, &glyph, sizeof glyph);
+                at += 8;
                 continue;
             }
-            const uint32_t characters = four_characters(now);
+            const EightBytes characters = eight_characters(now);
             std::memcpy(out, &characters, sizeof characters);  // only the plain ones are kept
             out += plain;
             at += plain;
-            if (plain < 4) break;
+            if (plain < 8) break;
         }
         if (at == stop) break;
         // One cell, weighed whole.

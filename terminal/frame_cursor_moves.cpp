@@ -29,7 +29,8 @@ namespace {
 // need another pen, or cost more than `limit`.
 int rewrite_cost(Frame& f, int row, int from, int to, int limit) {
     const FrameState& s = f.state;
-    if (row >= f.shown_rows || !s.pen_known) return INT_MAX;
+    // Every cell takes a byte at least.
+    if (row >= f.shown_rows || !s.pen_known || to - from > limit) return INT_MAX;
     const uint16_t* cells = f.cells + row * pc_columns;
     const uint16_t* shown = s.shown + row * pc_columns;
     int cost = 0;
