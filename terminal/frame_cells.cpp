@@ -141,11 +141,7 @@ int end_of_cheap_gap(Frame& f, int row, int from, int stop) {
 // Eight cells at a time, as a vector of eight 16-bit lanes (SSE2 on x86-64,
 // NEON on ARM, plain code elsewhere: the compiler's vector extension). Most
 // cells of a page are changed printable ASCII in one attribute, and each
-// costs a few instructions this way rather than a few dozen one by one. The
-// lane that fails first is found from one byte a lane, in memory order: on a
-// little-endian machine, the lowest byte of a 64-bit word.
-constexpr bool eight_at_a_time_here = std::endian::native == std::endian::little;
-
+// costs a few instructions this way rather than a few dozen one by one.
 using EightCells = uint16_t __attribute__((vector_size(16)));
 using EightLanes = int16_t __attribute__((vector_size(16)));  // a comparison's result: all ones where true
 using EightBytes = uint8_t __attribute__((vector_size(8)));
@@ -156,12 +152,14 @@ EightCells load_eight(const uint16_t* cells) {
     return eight;
 }
 
-// The lanes marked (all ones) as one byte each, from the first.
-uint64_t lane_marks(EightLanes marked) {
+// The first lane marked (all ones), 8 when none is: from one byte a lane,
+// in memory order, read as a 64-bit word.
+int first_marked(EightLanes marked) {
     const EightBytes bytes = __builtin_convertvector(marked, EightBytes);
     uint64_t marks;
     std::memcpy(&marks, &bytes, sizeof marks);
-    return marks;
+    const int bit = std::endian::native == std::endian::little ? std::countr_zero(marks) : std::countl_zero(marks);
+    return bit / 8;
 }
 
 // How many of eight cells, from the first, need nothing but their character
@@ -179,7 +177,7 @@ int plain_cells_of_eight(EightCells now, EightCells before, uint16_t attribute_b
         const EightLanes last = {0, 0, 0, 0, 0, 0, 0, -1};
         failed |= blank & (blank_after | last);
     }
-    return std::countr_zero(lane_marks(failed)) / 8;
+    return first_marked(failed);
 }
 
 // Eight cells that are one and the same, changed, in the stretch's
@@ -188,7 +186,7 @@ int plain_cells_of_eight(EightCells now, EightCells before, uint16_t attribute_b
 bool eight_of_one_changed_cell(EightCells now, EightCells before, uint16_t attribute_bits) {
     const uint16_t first = now[0];
     const EightLanes failed = (now != first) | (now == before);
-    return lane_marks(failed) == 0 && (first & 0xFF00) == attribute_bits && !blank_code(static_cast<uint8_t>(first));
+    return first_marked(failed) == 8 && (first & 0xFF00) == attribute_bits && !blank_code(static_cast<uint8_t>(first));
 }
 
 // The characters of eight cells as eight bytes, in their order.
@@ -217,7 +215,7 @@ int write_stretch(Frame& f, int row, int column, int end, int stop, bool erasabl
     const int shown_columns = f.shown_columns;
     make_room(f, stop - column);
     char* out = f.buffer + f.used;
-    const bool eight_at_a_time = eight_at_a_time_here && !some_hidden && s.glyphs.ascii_as_itself;
+    const bool eight_at_a_time = !some_hidden && s.glyphs.ascii_as_itself;
     const uint16_t attribute_bits = static_cast<uint16_t>(attribute << 8);
     int at = column;
     while (at < stop) {
@@ -295,13 +293,12 @@ int draw_changed(Frame& f, int row, int column) {
     return end;
 }
 
-// The first cell from `column` on that differs, four cells at a time while
+// The first cell from `column` on that differs, eight cells at a time while
 // they are the same.
 int first_changed(const uint16_t* cells, const uint16_t* shown, int column, int width) {
-    for (uint64_t now, before; column + 4 <= width; column += 4) {
-        std::memcpy(&now, cells + column, sizeof now);
-        std::memcpy(&before, shown + column, sizeof before);
-        if (now != before) break;
+    for (; column + 8 <= width; column += 8) {
+        const int same = first_marked(load_eight(cells + column) != load_eight(shown + column));
+        if (same < 8) return column + same;
     }
     while (column < width && shown[column] == cells[column]) ++column;
     return column;
