@@ -97,13 +97,12 @@ constexpr const char* meta_escape_on = "\x1b[?1036s\x1b[?1036h";
 constexpr const char* meta_escape_off = "\x1b[?1036r";
 
 // Whether the terminfo library would fill the capability in from `count`
-// numbers (and so terminfo_parameters, which fills it in as the library
-// does). It takes
-// the parameters a string names (%p1..%p9), or in order for a string that
-// names none (termcap's way, at most two), as numbers, or as strings where a
-// string operation (%s, %l) follows: a number taken for a string, or a
-// parameter beyond those the call passes, would be read from memory the call
-// never gave it.
+// numbers, as terminfo_parameters fills it in. The library takes the
+// parameters a string names (%p1..%p9), or in order for a string that names
+// none (termcap's way, at most two), as numbers, or as strings where a string
+// operation (%s, %l) follows: a number taken for a string, or a parameter
+// beyond those the call passes, would be read from memory the call never gave
+// it. Such a string is refused as the front end always refused it.
 bool fills_from_numbers(const std::string& capability, int count) {
     const char* s = capability.c_str();
     while (*s != '\0') {

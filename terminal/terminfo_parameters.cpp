@@ -50,50 +50,54 @@ int pop(Stack& stack) {
 
 // A printf format between the '%' and the operation: flags '#' and ' ', '-'
 // only after a ':' (else it is the subtraction), a width and a precision.
-// `format` is what printf is given: '%', the flags, width and precision as
-// written, and the operation when it is one that prints. Returns where the
-// operation is.
-std::size_t read_format(const Reader& reader, std::size_t at, std::string& format) {
-    format.assign(1, '%');
-    bool minus_allowed = false, dot = false, voided = false;
+struct Format {
+    std::size_t begin = 0;      // just after the '%'
+    std::size_t operation = 0;  // where the operation is
+    bool voided = false;        // a width or precision over 10000, or two dots
+};
+
+Format read_format(const Reader& reader, std::size_t at) {
+    Format format{at, at, false};
+    bool minus_allowed = false, dot = false;
     int value = 0;
-    for (;;) {
+    for (;; ++at) {
         const char c = reader.at(at);
-        if (c == '\0') break;
-        if (c == 'c' || c == 'd' || c == 'o' || c == 'x' || c == 'X' || c == 's') {
-            format += c;
-            break;
-        }
         if (c == '.') {
-            format += c;
-            ++at;
-            if (dot) voided = true;
+            if (dot) format.voided = true;
             dot = true;
             value = 0;
-        } else if (c == '#' || c == ' ') {
-            format += c;
-            ++at;
         } else if (c == ':') {
-            ++at;
             minus_allowed = true;
-        } else if (c == '-' && minus_allowed) {
-            format += c;
-            ++at;
         } else if (is_digit(c)) {
-            if (!voided) value = value * 10 + (c - '0');
-            if (value > widest_format) voided = true;
-            format += c;
-            ++at;
-        } else {
+            if (!format.voided) value = value * 10 + (c - '0');
+            if (value > widest_format) format.voided = true;
+        } else if (c != '#' && c != ' ' && !(c == '-' && minus_allowed)) {
             break;
         }
     }
-    // A voided format prints as the bare operation.
-    if (voided) {
-        format.assign(1, '%');
-        if (reader.at(at) != '\0') format += reader.at(at);
+    format.operation = at;
+    return format;
+}
+
+// Whether the format comes to printf's plain one: nothing but ':' written,
+// or voided.
+bool bare(const Reader& reader, const Format& format) {
+    if (format.voided) return true;
+    for (std::size_t at = format.begin; at < format.operation; ++at)
+        if (reader.at(at) != ':') return false;
+    return true;
+}
+
+// What printf is given: '%', the flags, width and precision as written (less
+// the ':'), the operation; a voided format is the bare operation.
+std::string printf_format(const Reader& reader, const Format& format) {
+    std::string text(1, '%');
+    if (!format.voided) {
+        for (std::size_t at = format.begin; at < format.operation; ++at)
+            if (reader.at(at) != ':') text += reader.at(at);
     }
-    return at;
+    text += reader.at(format.operation);
+    return text;
 }
 
 // How the library decides what to take from its caller: the highest
@@ -106,7 +110,6 @@ struct ParameterUse {
 
 ParameterUse parameter_use(const Reader& reader) {
     ParameterUse use;
-    std::string format;
     int last_pushed = -1;  // the parameter pushed last, while nothing has used it
     int level = -1;        // the stack's depth, less one, as far as it is known
     const auto popped_before_push = [&] {
@@ -115,7 +118,7 @@ ParameterUse parameter_use(const Reader& reader) {
     std::size_t at = 0;
     while (at < reader.text.size()) {
         if (reader.at(at) == '%') {
-            at = read_format(reader, at + 1, format);
+            at = read_format(reader, at + 1).operation;
             switch (reader.at(at)) {
                 case 'd': case 'o': case 'x': case 'X': case 'c':
                     if (last_pushed <= 0) popped_before_push();
@@ -177,14 +180,15 @@ void append_decimal(std::string& out, int value) {
 
 // A number printed with the format; a string operation prints the empty
 // string a number is to it.
-void append_formatted(std::string& out, const std::string& format, int value, bool as_string) {
-    if (!as_string && format == "%d") {
+void append_formatted(std::string& out, const Reader& reader, const Format& format, int value, bool as_string) {
+    if (!as_string && bare(reader, format) && reader.at(format.operation) == 'd') {
         append_decimal(out, value);
         return;
     }
+    const std::string text = printf_format(reader, format);
     char formatted[widest_format + 64];
-    const int length = as_string ? std::snprintf(formatted, sizeof formatted, format.c_str(), "")
-                                 : std::snprintf(formatted, sizeof formatted, format.c_str(), value);
+    const int length = as_string ? std::snprintf(formatted, sizeof formatted, text.c_str(), "")
+                                 : std::snprintf(formatted, sizeof formatted, text.c_str(), value);
     if (length > 0) out.append(formatted, static_cast<std::size_t>(length) < sizeof formatted
                                               ? static_cast<std::size_t>(length)
                                               : sizeof formatted - 1);
@@ -233,7 +237,7 @@ std::string fill_terminfo_parameters(std::string_view capability, int p1, int p2
     int dynamic_variables[26] = {};
     bool incremented = false;
     std::string out;
-    std::string format;
+    out.reserve(reader.text.size() + 16);
     std::size_t at = 0;
     while (at < reader.text.size()) {
         if (out.size() > longest_filled_capability) return std::string();
@@ -241,11 +245,12 @@ std::string fill_terminfo_parameters(std::string_view capability, int p1, int p2
         if (c != '%') {
             out += c;
         } else {
-            at = read_format(reader, at + 1, format);
+            const Format format = read_format(reader, at + 1);
+            at = format.operation;
             switch (reader.at(at)) {
                 case '%': out += '%'; break;
                 case 'd': case 'o': case 'x': case 'X':
-                    append_formatted(out, format, pop(stack), false);
+                    append_formatted(out, reader, format, pop(stack), false);
                     break;
                 case 'c': {
                     const int value = pop(stack);
@@ -254,7 +259,7 @@ std::string fill_terminfo_parameters(std::string_view capability, int p1, int p2
                 }
                 case 's':
                     pop(stack);
-                    append_formatted(out, format, 0, true);
+                    append_formatted(out, reader, format, 0, true);
                     break;
                 case 'l':
                     pop(stack);
