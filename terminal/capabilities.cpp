@@ -4,17 +4,19 @@
 #include <cstring>
 #include <optional>
 
-// The strings come from the terminfo database, read here rather than through
-// ncurses' terminfo library (libtinfo): the library's screen layer would take
-// the alternate screen as soon as it starts and its picture of the screen
-// goes stale as soon as anyone else writes to the terminal, so the front end
-// keeps its own picture (frame_writer) and only ever needed the strings; and
-// the library costs a start more than the rest of it: the dynamic loader
-// relocating it, then setupterm converting the whole description. The
-// compiled descriptions are read as the library reads them
-// (terminfo_search, terminfo_entry), parameters filled in as it fills them
-// (terminfo_parameters), and a description is set up as it sets one up: the
-// same strings, numbers and flags for every description.
+// The strings come from the terminfo database, read here without ncurses.
+// Its screen layer would take the alternate screen as soon as it starts, gives
+// no way to leave the last frame on the main screen, and its picture of the
+// screen goes stale as soon as anyone else writes to the terminal: the front
+// end keeps its own picture instead (frame_writer) and needs only the strings.
+// Its terminfo layer (libtinfo), which gave them, cost a start more than the
+// rest of the front end: the dynamic loader relocating it (it is linked with
+// immediate binding), then setupterm converting the whole description. So the
+// compiled descriptions are found and read as that library finds and reads
+// them (terminfo_search, terminfo_entry), parameters are filled in as it fills
+// them (terminfo_parameters), and a description is set up as it sets one up
+// (below, and terminfo_screen_size): the same strings, numbers and flags for
+// every description.
 #include "terminal/plain_parameters.h"
 #include "terminal/terminfo_entry.h"
 #include "terminal/terminfo_parameters.h"
