@@ -71,6 +71,12 @@ std::optional<TerminfoEntry> parse_terminfo_entry(std::string bytes) {
     return entry;
 }
 
+std::string_view terminfo_names(const TerminfoEntry& entry) {
+    constexpr std::size_t header_size = 12;
+    const std::string_view names(entry.bytes.data() + header_size, entry.booleans - header_size);
+    return names.substr(0, names.find('\0'));
+}
+
 bool terminfo_flag(const TerminfoEntry& entry, int index) {
     if (index < 0 || index >= entry.boolean_count) return false;
     // 1 is true; 0, the cancelled -2 and anything else the library counts

@@ -84,6 +84,9 @@ struct TerminfoEntry {
 // The description in `bytes`, or nothing when they hold none.
 std::optional<TerminfoEntry> parse_terminfo_entry(std::string bytes);
 
+// The names: the terminal's names, the last its long name, separated by '|'.
+std::string_view terminfo_names(const TerminfoEntry& entry);
+
 // A boolean: false when absent.
 bool terminfo_flag(const TerminfoEntry& entry, int index);
 // A number: -1 when absent.

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "terminal/terminfo_quick_dump.h"
+
 namespace terminal {
 
 // Debian's ncurses: configured with these as its list of terminfo directories
@@ -18,15 +20,33 @@ namespace {
 // What an empty entry of a list stands for.
 constexpr const char* default_directory = "/etc/terminfo";
 
-// A list of directories separated by ':', added to `out`. The library joins
-// all its places into one such list before it splits it, so $TERMINFO and
-// $HOME are split at a ':' too.
+// Newlines and tabs (and a backslash before a newline) are taken out of each
+// place, as the library does so that a written-out description may be
+// wrapped.
+std::string without_formatting(std::string_view place) {
+    std::string out;
+    for (std::size_t at = 0; at < place.size(); ++at) {
+        if (place[at] == '\\' && at + 1 < place.size() && place[at + 1] == '\n') continue;
+        if (place[at] != '\n' && place[at] != '\t') out += place[at];
+    }
+    return out;
+}
+
+// A list of places separated by ':', added to `out`. The library joins all
+// its places into one such list before it splits it, so $TERMINFO and $HOME
+// are split at a ':' too; the ':' of a written-out description's "hex:" or
+// "b64:" does not split it.
 void add_directories(std::string_view list, std::vector<std::string>& out) {
     if (list.empty()) return;
     for (;;) {
-        const std::size_t colon = list.find(':');
+        std::size_t colon = list.find(':');
+        if (colon == 3 && is_quick_dump(list)) colon = list.find(':', 4);
         const std::string_view one = list.substr(0, colon);
-        out.emplace_back(one.empty() ? std::string_view(default_directory) : one);
+        if (one.empty()) {
+            out.emplace_back(default_directory);
+        } else if (std::string place = without_formatting(one); !place.empty()) {
+            out.push_back(std::move(place));
+        }
         if (colon == std::string_view::npos) return;
         list.remove_prefix(colon + 1);
     }
@@ -84,6 +104,10 @@ std::optional<TerminfoEntry> find_terminfo_entry(std::string_view name) {
     char hexadecimal[3];
     std::snprintf(hexadecimal, sizeof hexadecimal, "%02x", static_cast<unsigned char>(name[0]));
     for (const std::string& directory : terminfo_search_directories()) {
+        if (is_quick_dump(directory)) {
+            if (std::optional<TerminfoEntry> entry = quick_dump_entry(directory, name)) return entry;
+            continue;
+        }
         std::string path = directory;
         path += '/';
         path += name[0];

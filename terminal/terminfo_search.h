@@ -9,6 +9,7 @@
 //   the system's list: /etc/terminfo, /lib/terminfo, /usr/share/terminfo.
 // In each, the file <first character>/<name>, then <first character in
 // hexadecimal>/<name> (as written where file names ignore case: 78/xterm).
+// A place may also be a description written out whole (terminfo_quick_dump).
 // The first description found that can be read is the one; a file there that
 // holds none is passed over, as the library does. In a set-user-ID or
 // set-group-ID program the environment is not consulted.
@@ -30,7 +31,7 @@ extern const char* const system_terminfo_directories[3];
 // separates the directories of a list).
 bool acceptable_terminal_name(std::string_view name);
 
-// The directories searched, in order, for the environment as it is now.
+// The places searched, in order, for the environment as it is now.
 std::vector<std::string> terminfo_search_directories();
 
 // The description of the named terminal, or nothing.

@@ -5,13 +5,17 @@
 //   and at least a whole header;
 // - every capability asked for, by any index, is absent or lies inside the
 //   bytes: a string within the string table and without a NUL, a number not
-//   below -1.
+//   below -1;
+// - the bytes written out in hexadecimal as a place of the search list (as
+//   `infocmp -Q1` writes them) give the same description for its first name;
+//   the input itself as such a place is decoded without fault.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "terminal/terminfo_entry.h"
+#include "terminal/terminfo_quick_dump.h"
 
 namespace {
 
@@ -26,6 +30,7 @@ void check(bool holds, const char* what) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string bytes(reinterpret_cast<const char*>(data), size);
+    (void)terminal::quick_dump_entry(bytes, "xterm");
     if (bytes.size() > terminal::largest_terminfo_entry) bytes.resize(terminal::largest_terminfo_entry);
     const std::optional<terminal::TerminfoEntry> entry = terminal::parse_terminfo_entry(bytes);
     if (!entry) return 0;
@@ -47,5 +52,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(value->find('\0') == std::string_view::npos, "a string without a NUL");
         check(value->data()[value->size()] == '\0', "a string ending at its NUL");
     }
+    const std::string_view names = terminal::terminfo_names(*entry);
+    const std::string_view first_name = names.substr(0, names.find('|'));
+    std::string written = "hex:";
+    for (char c : bytes) {
+        const char* digits = "0123456789ABCDEF";
+        written += digits[static_cast<unsigned char>(c) >> 4];
+        written += digits[static_cast<unsigned char>(c) & 15];
+    }
+    const std::optional<terminal::TerminfoEntry> again = terminal::quick_dump_entry(written, first_name);
+    check(again && again->bytes == bytes, "the description written out in hexadecimal reads the same");
     return 0;
 }

@@ -17,6 +17,7 @@
 
 #include "terminal/terminfo_entry.h"
 #include "terminal/terminfo_search.h"
+#include "tests/terminal/terminfo_library.h"
 
 namespace fs = std::filesystem;
 
@@ -201,4 +202,57 @@ TEST(TerminfoSearch, FilesThatHoldNoDescriptionArePassedOver) {
     fs::remove(broken / "q/qnt-passed-over");
     fs::create_directories(broken / "q/qnt-passed-over");
     EXPECT_EQ(found_columns("qnt-passed-over"), 88);
+}
+
+namespace {
+
+// What `infocmp -Q` writes of the compiled description: "hex:..." (form 1)
+// or "b64:..." (form 2).
+std::string written_out(const fs::path& directory, const std::string& name, int form) {
+    const std::string command =
+        "infocmp -A '" + directory.string() + "' -0 -q -Q" + std::to_string(form) + " '" + name + "' 2>/dev/null";
+    FILE* output = popen(command.c_str(), "r");
+    if (output == nullptr) return std::string();
+    std::string text;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), output) != nullptr) text += buffer.data();
+    pclose(output);
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+// A description written out whole in TERMINFO or TERMINFO_DIRS serves the
+// names it has, as the library takes it; it is checked against the library.
+TEST(TerminfoSearch, ADescriptionWrittenOutInThePlaceServesItsNames) {
+    const SearchEnvironment environment;
+    const ScratchDirectory scratch;
+    ASSERT_TRUE(compile(scratch.path, "qnt-written-out", 99));
+    for (int form : {1, 2}) {
+        const std::string dump = written_out(scratch.path, "qnt-written-out", form);
+        ASSERT_TRUE(dump.starts_with(form == 1 ? "hex:" : "b64:")) << dump;
+        const struct {
+            const char* variable;
+            std::string value;
+            const char* name;
+            int columns;
+        } cases[] = {
+            {"TERMINFO", dump, "qnt-written-out", 99},
+            {"TERMINFO", dump, "made for the search tests", 99},  // the long name is a name too
+            {"TERMINFO", dump, "qnt-written", 0},
+            {"TERMINFO_DIRS", "/nonexistent:" + dump + ":/nonexistent", "qnt-written-out", 99},
+            {"TERMINFO", dump.substr(0, dump.size() - 1), "qnt-written-out", 0},  // cut
+            {"TERMINFO", dump.substr(0, 40) + "\n\t" + dump.substr(40), "qnt-written-out", 99},
+        };
+        for (const auto& c : cases) {
+            unsetenv("TERMINFO");
+            unsetenv("TERMINFO_DIRS");
+            SearchEnvironment::set(c.variable, c.value);
+            EXPECT_EQ(found_columns(c.name), c.columns) << form << " " << c.variable << " " << c.name;
+            const bool library_found = terminfo_library::load(c.name);
+            EXPECT_EQ(library_found ? terminfo_library::number("cols") : 0, c.columns)
+                << "the library: " << form << " " << c.variable << " " << c.name;
+        }
+    }
 }
