@@ -5,7 +5,7 @@
 # @FILE). The tests and their packages are test.sh's.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/ensure_packages.sh g++ cmake make pkg-config libncurses-dev
+tools/ensure_packages.sh g++ cmake make
 
 # A build tree that test.sh set up keeps its settings. A new one has no tests
 # and no debug information, which makes its first build a third quicker.

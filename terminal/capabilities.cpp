@@ -1,22 +1,27 @@
 #include "terminal/capabilities.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 
-// ncurses' terminfo layer only: the screen layer of the library would take the
-// alternate screen as soon as it starts and gives no way to leave the last frame
-// on the main screen, and its picture of the screen goes stale as soon as anyone
-// else writes to the terminal. The front end keeps its own picture instead
-// (frame_writer) and asks terminfo for the strings.
-//
-// Only this file may include term.h: it defines every capability's name as a
-// macro (columns, lines, clear_screen, bell, ...) that would silently replace
-// ordinary names of the program in any file that includes it. curses.h only
-// for use_extended_names, which the terminfo layer has too; nothing of the
-// screen layer is called.
-#include <curses.h>
-#include <term.h>
-
+// The strings come from the terminfo database, read here without ncurses.
+// Its screen layer would take the alternate screen as soon as it starts, gives
+// no way to leave the last frame on the main screen, and its picture of the
+// screen goes stale as soon as anyone else writes to the terminal: the front
+// end keeps its own picture instead (frame_writer) and needs only the strings.
+// Its terminfo layer (libtinfo), which gave them, cost a start more than the
+// rest of the front end: the dynamic loader relocating it (it is linked with
+// immediate binding), then setupterm converting the whole description. So the
+// compiled descriptions are found and read as that library finds and reads
+// them (terminfo_search, terminfo_entry), parameters are filled in as it fills
+// them (terminfo_parameters), and a description is set up as it sets one up
+// (below, and terminfo_screen_size): the same strings, numbers and flags for
+// every description.
 #include "terminal/plain_parameters.h"
+#include "terminal/terminfo_entry.h"
+#include "terminal/terminfo_parameters.h"
+#include "terminal/terminfo_screen_size.h"
+#include "terminal/terminfo_search.h"
 
 namespace terminal {
 namespace {
@@ -39,23 +44,67 @@ std::string without_padding(const char* s) {
     return out;
 }
 
-// A string of the loaded description, reached through term.h's names for
-// them (a direct index: looking a capability up by its short name searches
-// the whole table of names).
-std::string string_capability(const char* s) {
-    if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return std::string();
-    return without_padding(s);
+// The static variables (%PA..%PZ) of the loaded description's strings, which
+// keep their values from one filling to the next until another description
+// is loaded, as the library keeps them with its loaded description.
+TerminfoStaticVariables loaded_description_variables;
+
+// A description as the terminfo library sets it up for a program: where the
+// terminal has a settable command character (cmdch) and CC in the
+// environment is one character, that character replaces the description's
+// in every string.
+struct Description {
+    TerminfoEntry entry;
+    char command_prototype = '\0';  // none
+    char command_character = '\0';
+};
+
+std::optional<Description> set_up_description(const char* term) {
+    std::optional<TerminfoEntry> entry = find_terminfo_entry(term);
+    // The library refuses a generic description (gn: "unknown", "dialup")
+    // and a hardcopy one (hc: printers) as it refuses one it cannot find.
+    if (!entry || terminfo_flag(*entry, terminfo_booleans::gn) || terminfo_flag(*entry, terminfo_booleans::hc))
+        return std::nullopt;
+    Description description{std::move(*entry)};
+    const std::optional<std::string_view> prototype = terminfo_string(description.entry, terminfo_strings::cmdch);
+    const char* replacement = std::getenv("CC");
+    if (prototype && !prototype->empty() && replacement != nullptr && std::strlen(replacement) == 1) {
+        description.command_prototype = prototype->front();
+        description.command_character = replacement[0];
+    }
+    return description;
+}
+
+// A string of the description, empty where it has none.
+std::string string_capability(const Description& description, int index) {
+    const std::optional<std::string_view> stored = terminfo_string(description.entry, index);
+    if (!stored) return std::string();
+    std::string value(*stored);
+    if (description.command_prototype != '\0') {
+        for (char& c : value)
+            if (c == description.command_prototype) c = description.command_character;
+    }
+    return without_padding(value.c_str());
+}
+
+// A number of the description as the library hands it to programs through
+// term.h, in 16 bits: the newer format's larger ones (xterm-direct's
+// 16777216 colours) are 32767 there.
+int number_capability(const Description& description, int index) {
+    const int value = terminfo_number(description.entry, index);
+    return value > 32767 ? 32767 : value;
 }
 
 constexpr const char* meta_escape_on = "\x1b[?1036s\x1b[?1036h";
 constexpr const char* meta_escape_off = "\x1b[?1036r";
 
-// Whether tiparm can fill the capability in from `count` numbers. It takes
-// the parameters a string names (%p1..%p9), or in order for a string that
-// names none (termcap's way, at most two), as numbers, or as strings where a
-// string operation (%s, %l) follows: a number taken for a string, or a
-// parameter beyond those the call passes, would be read from memory the call
-// never gave it.
+// Whether the terminfo library would fill the capability in from `count`
+// numbers, as terminfo_parameters fills it in. The library takes the
+// parameters a string names (%p1..%p9), or in order for a string that names
+// none (termcap's way, at most two), as numbers, or as strings where a string
+// operation (%s, %l) follows: a number taken for a string, or a parameter
+// beyond those the call passes, would be read from memory the call never gave
+// it. Such a string is refused as the front end always refused it.
 bool fills_from_numbers(const std::string& capability, int count) {
     const char* s = capability.c_str();
     while (*s != '\0') {
@@ -139,10 +188,11 @@ bool said_xterm(const char* term) { return std::strcmp(term, "xterm") == 0 || st
 
 void take_sixteen_colours(Capabilities& c) {
     for (const char* wider : {"xterm-256color", "xterm-16color"}) {
-        int error = 0;
-        if (cur_term != nullptr) del_curterm(cur_term);
-        if (setupterm(wider, 1, &error) != 0 || max_colors < 16) continue;
-        std::string setaf = string_capability(set_a_foreground), setab = string_capability(set_a_background);
+        const std::optional<Description> description = set_up_description(wider);
+        loaded_description_variables = TerminfoStaticVariables{};
+        if (!description || number_capability(*description, terminfo_numbers::colors) < 16) continue;
+        std::string setaf = string_capability(*description, terminfo_strings::setaf);
+        std::string setab = string_capability(*description, terminfo_strings::setab);
         keep_if_fillable(setaf, 1);
         keep_if_fillable(setab, 1);
         if (setaf.empty() || setab.empty()) continue;
@@ -166,57 +216,56 @@ bool names_a_screen_description(const char* term) {
 }  // namespace
 
 Capabilities load_capabilities(const char* term, const char* screen_session) {
-    int error = 0;
     // One terminal description at a time: a new one replaces the last.
-    if (cur_term != nullptr) del_curterm(cur_term);
-    // Only the standard capabilities are used: the library need not read and
-    // convert a description's user-defined ones, a third of its work.
-    use_extended_names(FALSE);
-    if (term == nullptr || *term == '\0' || setupterm(term, 1, &error) != 0)
-        return ansi_capabilities();
+    loaded_description_variables = TerminfoStaticVariables{};
+    if (term == nullptr || *term == '\0') return ansi_capabilities();
+    const std::optional<Description> found = set_up_description(term);
+    if (!found) return ansi_capabilities();
+    const Description& description = *found;
+    const auto string = [&](int index) { return string_capability(description, index); };
     Capabilities c{};
-    c.cup = string_capability(cursor_address);
+    c.cup = string(terminfo_strings::cup);
     keep_if_fillable(c.cup, 2);
     if (c.cup.empty()) {
         c.cannot_place_cursor = true;
         return c;
     }
-    c.vpa = string_capability(row_address);
-    c.home = string_capability(cursor_home);
-    c.cuf = string_capability(parm_right_cursor);
-    c.cr = string_capability(carriage_return);
-    c.cud1 = string_capability(cursor_down);
-    c.clear = string_capability(clear_screen);
-    c.ech = string_capability(erase_chars);
-    c.el = string_capability(clr_eol);
-    c.csr = string_capability(change_scroll_region);
-    c.ind = string_capability(scroll_forward);
-    c.ri = string_capability(scroll_reverse);
-    c.indn = string_capability(parm_index);
-    c.rin = string_capability(parm_rindex);
-    c.il1 = string_capability(insert_line);
-    c.il = string_capability(parm_insert_line);
-    c.dl1 = string_capability(delete_line);
-    c.dl = string_capability(parm_delete_line);
-    c.sgr0 = string_capability(exit_attribute_mode);
-    c.bold = string_capability(enter_bold_mode);
-    c.blink = string_capability(enter_blink_mode);
-    c.rev = string_capability(enter_reverse_mode);
-    c.smul = string_capability(enter_underline_mode);
-    c.setaf = string_capability(set_a_foreground);
-    c.setab = string_capability(set_a_background);
-    c.civis = string_capability(cursor_invisible);
-    c.cnorm = string_capability(cursor_normal);
-    c.smcup = string_capability(enter_ca_mode);
-    c.rmcup = string_capability(exit_ca_mode);
-    c.bel = string_capability(bell);
+    c.vpa = string(terminfo_strings::vpa);
+    c.home = string(terminfo_strings::home);
+    c.cuf = string(terminfo_strings::cuf);
+    c.cr = string(terminfo_strings::cr);
+    c.cud1 = string(terminfo_strings::cud1);
+    c.clear = string(terminfo_strings::clear);
+    c.ech = string(terminfo_strings::ech);
+    c.el = string(terminfo_strings::el);
+    c.csr = string(terminfo_strings::csr);
+    c.ind = string(terminfo_strings::ind);
+    c.ri = string(terminfo_strings::ri);
+    c.indn = string(terminfo_strings::indn);
+    c.rin = string(terminfo_strings::rin);
+    c.il1 = string(terminfo_strings::il1);
+    c.il = string(terminfo_strings::il);
+    c.dl1 = string(terminfo_strings::dl1);
+    c.dl = string(terminfo_strings::dl);
+    c.sgr0 = string(terminfo_strings::sgr0);
+    c.bold = string(terminfo_strings::bold);
+    c.blink = string(terminfo_strings::blink);
+    c.rev = string(terminfo_strings::rev);
+    c.smul = string(terminfo_strings::smul);
+    c.setaf = string(terminfo_strings::setaf);
+    c.setab = string(terminfo_strings::setab);
+    c.civis = string(terminfo_strings::civis);
+    c.cnorm = string(terminfo_strings::cnorm);
+    c.smcup = string(terminfo_strings::smcup);
+    c.rmcup = string(terminfo_strings::rmcup);
+    c.bel = string(terminfo_strings::bel);
     for (std::string* one_number : {&c.vpa, &c.cuf, &c.ech, &c.indn, &c.rin, &c.il, &c.dl, &c.setaf, &c.setab})
         keep_if_fillable(*one_number, 1);
     keep_if_fillable(c.csr, 2);
     // Without a clear, the cursor home and an erase to the end of the screen
     // do the same; without either, every cell of the PC's screen is written.
     if (c.clear.empty()) {
-        const std::string ed = string_capability(clr_eos);
+        const std::string ed = string(terminfo_strings::ed);
         if (!ed.empty()) c.clear = with_parameters(c.cup, 0, 0) + ed;
     }
     // Attributes that cannot be switched off again are never switched on.
@@ -228,17 +277,19 @@ Capabilities load_capabilities(const char* term, const char* screen_session) {
         c.meta_escape_off = meta_escape_off;
     }
     if (with_parameters(c.csr, 0, 9) == "\x1b[1;10r") c.region_reset = "\x1b[r";
-    c.described_rows = lines > 0 ? lines : 0;
-    c.described_columns = columns > 0 ? columns : 0;
-    const int colours = max_colors;
+    const ScreenSizeAtSetup size = screen_size_at_setup(terminfo_number(description.entry, terminfo_numbers::lines),
+                                                        terminfo_number(description.entry, terminfo_numbers::cols));
+    c.described_rows = size.rows > 0 ? size.rows : 0;
+    c.described_columns = size.columns > 0 ? size.columns : 0;
+    const int colours = number_capability(description, terminfo_numbers::colors);
     c.colours = (colours > 0 && !c.setaf.empty() && !c.setab.empty()) ? colours : 0;
-    c.bce = back_color_erase;
-    c.am = auto_right_margin;
-    c.xenl = eat_newline_glitch;
+    c.bce = terminfo_flag(description.entry, terminfo_booleans::bce);
+    c.am = terminfo_flag(description.entry, terminfo_booleans::am);
+    c.xenl = terminfo_flag(description.entry, terminfo_booleans::xenl);
     // Reports are asked for only once the program uses the mouse; a terminal
     // names its report prefix (kmous), and xterm's relatives all report even
     // where their entry does not say so.
-    c.mouse = !string_capability(key_mouse).empty() || std::strstr(term, "xterm") != nullptr;
+    c.mouse = !string(terminfo_strings::kmous).empty() || std::strstr(term, "xterm") != nullptr;
     // Click reports (1000) in the SGR form (1006) where the terminal has it; a
     // terminal without 1006 ignores it and reports in the X10 form. One mode a
     // sequence: terminfo's XM string sets both in one, which not every
@@ -273,8 +324,7 @@ std::string with_parameters(const std::string& capability, int p1, int p2) {
     if (capability.empty()) return std::string();
     std::string plain;
     if (fill_plain_parameters(capability, p1, p2, plain)) return plain;
-    const char* s = tiparm(capability.c_str(), p1, p2);
-    return s ? without_padding(s) : std::string();
+    return without_padding(fill_terminfo_parameters(capability, p1, p2, loaded_description_variables).c_str());
 }
 
 }  // namespace terminal

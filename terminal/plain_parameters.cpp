@@ -39,9 +39,10 @@ bool fill_plain_parameters(std::string_view capability, int p1, int p2, std::str
             *to++ = '%';
             at += 1;
         } else if (rest.starts_with('i') && !incremented) {
-            // Once: the parameters count from 1 on the terminal.
-            ++parameters[0];
-            ++parameters[1];
+            // Once: the parameters count from 1 on the terminal. The largest
+            // int wraps, as in the library.
+            parameters[0] = static_cast<int>(static_cast<unsigned>(parameters[0]) + 1u);
+            parameters[1] = static_cast<int>(static_cast<unsigned>(parameters[1]) + 1u);
             incremented = true;
             at += 1;
         } else if (rest.starts_with("p1%d") || rest.starts_with("p2%d")) {

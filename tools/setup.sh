@@ -6,11 +6,13 @@
 set -euo pipefail
 tools=$(dirname "$0")
 
-# The viewer's own build needs the first line only (run.sh installs just that).
-# The tests also build the fuzz targets, with clang and its libFuzzer runtime,
-# and compile terminal descriptions of their own with tic (ncurses-bin), and run
-# the viewer inside tmux and GNU screen.
-"$tools/ensure_packages.sh" g++ cmake make pkg-config libncurses-dev \
+# The viewer's own build needs g++, cmake and make only (run.sh installs just
+# those). The tests hold the viewer's reading of the terminfo database to the
+# terminfo library (libncurses-dev) over every description installed
+# (ncurses-term adds some 2,800 to ncurses-base's few), compile descriptions of
+# their own with tic (ncurses-bin), build the fuzz targets with clang and its
+# libFuzzer runtime, and run the viewer inside tmux and GNU screen.
+"$tools/ensure_packages.sh" g++ cmake make pkg-config libncurses-dev ncurses-term \
     libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev locales ncurses-bin \
     clang libclang-rt-dev lintian mandoc groff-base dpkg-dev file tmux screen
 
