@@ -45,7 +45,11 @@ inline void put(Frame& f, std::string_view bytes) {
             return;
         }
     }
-    std::memcpy(f.buffer + f.used, bytes.data(), bytes.size());
+    // A carriage return or a line feed alone, the commonest, without a call to memcpy.
+    if (bytes.size() == 1)
+        f.buffer[f.used] = bytes[0];
+    else
+        std::memcpy(f.buffer + f.used, bytes.data(), bytes.size());
     f.used += static_cast<int>(bytes.size());
 }
 

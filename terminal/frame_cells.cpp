@@ -79,48 +79,14 @@ inline char* store_glyph(Frame& f, char* out, uint16_t cell, bool hidden, const 
     return f.buffer + f.used;
 }
 
-// Stores the glyphs of the cells of a row from `from` to `to` and takes them
-// into the picture. Most cells are a glyph looked up before and short enough
-// for its slot, in an attribute that shows it (on a colour terminal, every
-// attribute does): those are one copy each.
-void store_cells(Frame& f, int row, int from, int to) {
-    FrameState& s = f.state;
-    // Locals, so that the compiler keeps them in registers while bytes are stored.
-    const uint16_t* const cells = f.cells + row * pc_columns;
-    const GlyphBytes* const slots = s.glyphs.code;
-    const bool some_hidden = s.looks.some_hidden;
-    std::memcpy(s.shown + row * pc_columns + from, cells + from, static_cast<size_t>(to - from) * sizeof cells[0]);
-    make_room(f, to - from);
-    char* out = f.buffer + f.used;
-    const uint16_t* cell = cells + from;
-    const uint16_t* const end = cells + to;
-    while (cell != end) {
-        if (!some_hidden) {
-            for (; cell != end; ++cell) {
-                const GlyphBytes& glyph = slots[static_cast<uint8_t>(*cell)];
-                // Not looked up yet (0), or too long for its slot (overlong_glyph, FFh): one more is 0 or 1.
-                static_assert(overlong_glyph == 0xFF);
-                if (static_cast<uint8_t>(glyph.size + 1) <= 1) break;
-                std::memcpy(out, &glyph, sizeof glyph);
-                out += glyph.size;
-            }
-            if (cell == end) break;
-        }
-        out = store_glyph(f, out, *cell, s.looks.hidden[*cell >> 8], glyph_bytes(s.glyphs, static_cast<uint8_t>(*cell)),
-                          static_cast<int>(end - cell - 1));
-        ++cell;
-    }
-    f.used = static_cast<int>(out - f.buffer);
-}
-
-// Bytes to write the cells of a row from `from` on once more, in the pen
-// the terminal has now, while they did not change; where they end, at the first
-// cell that changed, or at `from` when that is not the cursor's shortest way
-// past them. Only for one or two bytes, decided here without weighing every
-// way as move_to does: a way from the first column costs a carriage return
-// (or home) and at least a byte to go right again, so it is never shorter;
-// the cursor address is as long or longer, whatever it is; the move right
-// must be longer. Anything longer is left to move_to.
+// Where the cells from `from` on that did not change end, when writing them
+// again in the terminal's pen is the cursor's shortest way past them to the
+// cell that changed after them; else `from`. Decided here only for one or
+// two bytes, without weighing every way as move_to does: a way from the
+// first column costs a carriage return (or home) and at least a byte to go
+// right again, so it is never shorter; the cursor address is considered only
+// when it may be shorter; the move right must be longer. Anything longer is
+// left to move_to.
 int end_of_cheap_gap(Frame& f, int row, int from, int stop) {
     const FrameState& s = f.state;
     const uint16_t* const cells = f.cells + row * pc_columns;
@@ -329,6 +295,18 @@ void draw_row(Frame& f, int row) {
     }
 }
 
-void write_cells(Frame& f, int row, int from, int to) { store_cells(f, row, from, to); }
+void write_cells(Frame& f, int row, int from, int to) {
+    FrameState& s = f.state;
+    const uint16_t* const cells = f.cells + row * pc_columns;
+    std::memcpy(s.shown + row * pc_columns + from, cells + from, static_cast<size_t>(to - from) * sizeof cells[0]);
+    make_room(f, to - from);
+    char* out = f.buffer + f.used;
+    for (int at = from; at < to; ++at) {
+        const uint16_t cell = cells[at];
+        out = store_glyph(f, out, cell, s.looks.hidden[cell >> 8], glyph_bytes(s.glyphs, static_cast<uint8_t>(cell)),
+                          to - at - 1);
+    }
+    f.used = static_cast<int>(out - f.buffer);
+}
 
 }  // namespace terminal

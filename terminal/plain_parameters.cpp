@@ -1,9 +1,7 @@
 #include "terminal/plain_parameters.h"
 
 namespace terminal {
-namespace {
 
-// As printf's %d, at `to`; where the digits end.
 char* put_decimal(char* to, int value) {
     char digits[12];
     int count = 0;
@@ -16,8 +14,6 @@ char* put_decimal(char* to, int value) {
     while (count > 0) *to++ = digits[--count];
     return to;
 }
-
-}  // namespace
 
 bool fill_plain_parameters(std::string_view capability, int p1, int p2, std::string& out) {
     // The filled-in string is made here and handed over at once. Each byte of

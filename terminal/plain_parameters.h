@@ -16,4 +16,8 @@ namespace terminal {
 // language or asks for padding ($<...>), which the library must fill in.
 bool fill_plain_parameters(std::string_view capability, int p1, int p2, std::string& out);
 
+// Writes `value` as printf's %d does at `to`, which has room for 11 bytes;
+// where the digits end. The parameter language prints its plain %d so too.
+char* put_decimal(char* to, int value);
+
 }  // namespace terminal

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "terminal/plain_parameters.h"
+
 namespace terminal {
 namespace {
 
@@ -168,14 +170,7 @@ ParameterUse parameter_use(const Reader& reader) {
 // As printf's %d.
 void append_decimal(std::string& out, int value) {
     char digits[12];
-    int count = 0;
-    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-    do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0) out += '-';
-    while (count > 0) out += digits[--count];
+    out.append(digits, put_decimal(digits, value));
 }
 
 // A number printed with the format; a string operation prints the empty
