@@ -129,16 +129,35 @@ int first_marked(EightLanes marked) {
 }
 
 // How many of eight cells, from the first, need nothing but their character
-// written: each changed (differs from `before`), is in the stretch's
-// attribute (`attribute_bits`, the high byte), is printable ASCII (20h..7Eh),
-// and, where blanks may be erased, is not a blank followed by a blank (nor a
-// blank last: the cell after it is not among the eight).
-int plain_cells_of_eight(EightCells now, EightCells before, uint16_t attribute_bits, bool erasable) {
+// written: each is printable ASCII (20h..7Eh) in the stretch's attribute
+// (`attribute_bits`, the high byte); each changed (differs from `before`),
+// or lies in a run of at most `gap_cells` that did not change, between cells
+// that did, which is written through (see end_of_cheap_gap: such a cell is a
+// byte); and, where blanks may be erased, none is a blank followed by a blank
+// (nor a blank last: the cell after it is not among the eight).
+int plain_cells_of_eight(EightCells now, EightCells before, uint16_t attribute_bits, bool erasable, int gap_cells) {
     const EightCells code = now & 0x00FF;
-    EightLanes failed = (now == before) | ((now & 0xFF00) != attribute_bits) | (code < 0x20) | (code > 0x7E);
+    const EightLanes none = {}, all = none - 1;
+    EightLanes failed = ((now & 0xFF00) != attribute_bits) | (code < 0x20) | (code > 0x7E);
+    // The lanes that did not change, and the same moved by one and two lanes:
+    // what is before a lane (nothing before the first) and after it (not
+    // known after the last, so a run there is never taken).
+    const EightLanes same = now == before;
+    EightLanes gap = {};
+    if (gap_cells >= 1) {
+        const EightLanes before_it = __builtin_shufflevector(none, same, 7, 8, 9, 10, 11, 12, 13, 14);
+        const EightLanes after_it = __builtin_shufflevector(same, all, 1, 2, 3, 4, 5, 6, 7, 8);
+        gap = same & ~before_it & ~after_it;
+        if (gap_cells >= 2) {
+            const EightLanes two_before = __builtin_shufflevector(none, same, 6, 7, 8, 9, 10, 11, 12, 13);
+            const EightLanes two_after = __builtin_shufflevector(same, all, 2, 3, 4, 5, 6, 7, 8, 9);
+            gap |= same & after_it & ~before_it & ~two_after;  // the first of two
+            gap |= same & before_it & ~two_before & ~after_it;  // the second of two
+        }
+    }
+    failed |= same & ~gap;
     if (erasable) {
         const EightLanes blank = code == ' ';
-        const EightLanes none = {};
         const EightLanes blank_after = __builtin_shufflevector(blank, none, 1, 2, 3, 4, 5, 6, 7, 8);
         const EightLanes last = {0, 0, 0, 0, 0, 0, 0, -1};
         failed |= blank & (blank_after | last);
@@ -183,13 +202,19 @@ int write_stretch(Frame& f, int row, int column, int end, int stop, bool erasabl
     char* out = f.buffer + f.used;
     const bool eight_at_a_time = !some_hidden && s.glyphs.ascii_as_itself;
     const uint16_t attribute_bits = static_cast<uint16_t>(attribute << 8);
+    // The longest run of unchanged ASCII cells in this pen that is written
+    // through, as end_of_cheap_gap would find: a byte a cell.
+    int gap_cells = 0;
+    while (gap_cells < 2 && gap_cells + 1 <= f.shortest_address &&
+           gap_cells + 1 < size_or_max(cursor_right(s.sequences, gap_cells + 1)))
+        ++gap_cells;
     int at = column;
     while (at < stop) {
         // Plain cells eight at a time: whatever else would be weighed for
         // them, they would be written just so.
         while (eight_at_a_time && at >= end && at + 8 <= stop) {
             const EightCells now = load_eight(cells + at), before = load_eight(shown + at);
-            const int plain = plain_cells_of_eight(now, before, attribute_bits, erasable);
+            const int plain = plain_cells_of_eight(now, before, attribute_bits, erasable, gap_cells);
             if (plain == 0 && eight_of_one_changed_cell(now, before, attribute_bits)) {
                 const GlyphBytes& glyph = s.glyphs.code[static_cast<uint8_t>(now[0])];
                 if (glyph.size == 0 || glyph.size == overlong_glyph) break;
