@@ -136,31 +136,31 @@ int first_marked(EightLanes marked) {
 // byte); and, where blanks may be erased, none is a blank followed by a blank
 // (nor a blank last: the cell after it is not among the eight).
 int plain_cells_of_eight(EightCells now, EightCells before, uint16_t attribute_bits, bool erasable, int gap_cells) {
-    const EightCells code = now & 0x00FF;
-    const EightLanes none = {}, all = none - 1;
+    // Codes 0..FFh compare alike as signed lanes, which every vector unit has.
+    const EightLanes code = reinterpret_cast<EightLanes>(now & 0x00FF);
     EightLanes failed = ((now & 0xFF00) != attribute_bits) | (code < 0x20) | (code > 0x7E);
     // The lanes that did not change, and the same moved by one and two lanes:
-    // what is before a lane (nothing before the first) and after it (not
-    // known after the last, so a run there is never taken).
-    const EightLanes same = now == before;
+    // what is before a lane (nothing before the first) and after it (nothing
+    // known after the last, so a run there is never taken: `known_after`).
+    const EightLanes same = now == before, none = {};
+    const EightLanes known_after = {-1, -1, -1, -1, -1, -1, -1, 0}, two_known_after = {-1, -1, -1, -1, -1, -1, 0, 0};
     EightLanes gap = {};
     if (gap_cells >= 1) {
         const EightLanes before_it = __builtin_shufflevector(none, same, 7, 8, 9, 10, 11, 12, 13, 14);
-        const EightLanes after_it = __builtin_shufflevector(same, all, 1, 2, 3, 4, 5, 6, 7, 8);
-        gap = same & ~before_it & ~after_it;
+        const EightLanes after_it = __builtin_shufflevector(same, none, 1, 2, 3, 4, 5, 6, 7, 8);
+        gap = same & ~before_it & ~after_it & known_after;
         if (gap_cells >= 2) {
             const EightLanes two_before = __builtin_shufflevector(none, same, 6, 7, 8, 9, 10, 11, 12, 13);
-            const EightLanes two_after = __builtin_shufflevector(same, all, 2, 3, 4, 5, 6, 7, 8, 9);
-            gap |= same & after_it & ~before_it & ~two_after;  // the first of two
-            gap |= same & before_it & ~two_before & ~after_it;  // the second of two
+            const EightLanes two_after = __builtin_shufflevector(same, none, 2, 3, 4, 5, 6, 7, 8, 9);
+            gap |= same & after_it & ~before_it & ~two_after & two_known_after;  // the first of two
+            gap |= same & before_it & ~two_before & ~after_it & known_after;     // the second of two
         }
     }
     failed |= same & ~gap;
     if (erasable) {
         const EightLanes blank = code == ' ';
         const EightLanes blank_after = __builtin_shufflevector(blank, none, 1, 2, 3, 4, 5, 6, 7, 8);
-        const EightLanes last = {0, 0, 0, 0, 0, 0, 0, -1};
-        failed |= blank & (blank_after | last);
+        failed |= blank & (blank_after | ~known_after);
     }
     return first_marked(failed);
 }
