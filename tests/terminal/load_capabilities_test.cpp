@@ -12,6 +12,7 @@
 
 #include "terminal/capabilities.h"
 #include "tests/terminal/capabilities_over_library.h"
+#include "tests/terminal/environment_for_test.h"
 #include "tests/terminal/terminfo_library.h"
 
 namespace {
@@ -29,31 +30,6 @@ void expect_same(const Capabilities& ours, const Capabilities& library, const st
     SAME(region_reset); SAME(described_rows); SAME(described_columns); SAME(cannot_place_cursor);
 #undef SAME
 }
-
-// Environment variables set for one test and put back.
-struct Environment {
-    std::map<std::string, std::optional<std::string>> kept;
-    void set(const char* name, const char* value) {
-        if (!kept.count(name)) {
-            const char* before = std::getenv(name);
-            kept[name] = before ? std::optional<std::string>(before) : std::nullopt;
-        }
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~Environment() {
-        for (const auto& [name, value] : kept) {
-            if (value) {
-                setenv(name.c_str(), value->c_str(), 1);
-            } else {
-                unsetenv(name.c_str());
-            }
-        }
-    }
-};
 
 // Loads the description both ways, compares, then fills in each string
 // both ways over a few parameters (the static variables of each carry on).
@@ -77,7 +53,7 @@ void compare(const char* term, const char* screen_session, const std::string& wh
 }  // namespace
 
 TEST(LoadCapabilities, EveryInstalledDescriptionLoadsAsOverTheLibrary) {
-    Environment environment;
+    EnvironmentForTest environment;
     environment.set("LINES", nullptr);
     environment.set("COLUMNS", nullptr);
     environment.set("CC", nullptr);
@@ -94,7 +70,7 @@ TEST(LoadCapabilities, EveryInstalledDescriptionLoadsAsOverTheLibrary) {
 // setupterm puts LINES and COLUMNS, or the terminal's size, in the
 // description's lines and cols, with its 24 x 80 where none gives one.
 TEST(LoadCapabilities, TheSizeComesAsTheLibraryDerivesIt) {
-    Environment environment;
+    EnvironmentForTest environment;
     const char* values[] = {nullptr, "", "0", "30", "0x20", "010", "12abc", " 12", "-5", "40000", "70000",
                             "2147483647", "99999999999"};
     for (const char* lines : values)
@@ -110,7 +86,7 @@ TEST(LoadCapabilities, TheSizeComesAsTheLibraryDerivesIt) {
 // A one-character CC replaces the command character of a description that
 // has one in every string.
 TEST(LoadCapabilities, TheCommandCharacterIsReplacedAsTheLibraryReplacesIt) {
-    Environment environment;
+    EnvironmentForTest environment;
     for (const char* cc : {static_cast<const char*>(nullptr), "", "!", "gcc"}) {
         environment.set("CC", cc);
         for (const char* term : {"tek4025a", "vt320-k3", "xterm"})

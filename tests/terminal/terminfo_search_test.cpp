@@ -17,6 +17,7 @@
 
 #include "terminal/terminfo_entry.h"
 #include "terminal/terminfo_search.h"
+#include "tests/terminal/environment_for_test.h"
 #include "tests/terminal/terminfo_library.h"
 
 namespace fs = std::filesystem;
@@ -25,26 +26,12 @@ namespace {
 
 using namespace terminal;
 
-// The environment variables the search reads, set for one test and put back.
-struct SearchEnvironment {
-    std::map<std::string, std::optional<std::string>> kept;
+// The environment variables the search reads, unset for one test (each set
+// again as the test needs) and put back.
+struct SearchEnvironment : EnvironmentForTest {
     SearchEnvironment() {
-        for (const char* name : {"TERMINFO", "TERMINFO_DIRS", "HOME"}) {
-            const char* value = std::getenv(name);
-            kept[name] = value ? std::optional<std::string>(value) : std::nullopt;
-            unsetenv(name);
-        }
+        for (const char* name : {"TERMINFO", "TERMINFO_DIRS", "HOME"}) set(name, nullptr);
     }
-    ~SearchEnvironment() {
-        for (const auto& [name, value] : kept) {
-            if (value) {
-                setenv(name.c_str(), value->c_str(), 1);
-            } else {
-                unsetenv(name.c_str());
-            }
-        }
-    }
-    static void set(const char* name, const std::string& value) { setenv(name, value.c_str(), 1); }
 };
 
 struct ScratchDirectory {
@@ -94,7 +81,7 @@ TEST(TerminfoSearch, TheSystemDirectoriesAreTheLibrarys) {
 // Each place holds its own description of one name; taking them away one by
 // one shows the order.
 TEST(TerminfoSearch, PlacesAreSearchedInTheLibrarysOrder) {
-    const SearchEnvironment environment;
+    SearchEnvironment environment;
     const ScratchDirectory scratch;
     const fs::path terminfo = scratch.path / "terminfo", home = scratch.path / "home";
     const fs::path first = scratch.path / "first", second = scratch.path / "second";
@@ -103,56 +90,56 @@ TEST(TerminfoSearch, PlacesAreSearchedInTheLibrarysOrder) {
     ASSERT_TRUE(compile(home / ".terminfo", name, 22));
     ASSERT_TRUE(compile(first, name, 33));
     ASSERT_TRUE(compile(second, name, 44));
-    SearchEnvironment::set("TERMINFO", terminfo.string());
-    SearchEnvironment::set("HOME", home.string());
-    SearchEnvironment::set("TERMINFO_DIRS", first.string() + ":" + second.string());
+    environment.set("TERMINFO", terminfo.string());
+    environment.set("HOME", home.string());
+    environment.set("TERMINFO_DIRS", first.string() + ":" + second.string());
     EXPECT_EQ(found_columns(name), 11);
-    unsetenv("TERMINFO");
+    environment.set("TERMINFO", nullptr);
     EXPECT_EQ(found_columns(name), 22);
-    unsetenv("HOME");
+    environment.set("HOME", nullptr);
     EXPECT_EQ(found_columns(name), 33);
     fs::remove_all(first);
     EXPECT_EQ(found_columns(name), 44);
-    unsetenv("TERMINFO_DIRS");
+    environment.set("TERMINFO_DIRS", nullptr);
     EXPECT_EQ(found_columns(name), 0);
     // $TERMINFO is a list as well.
-    SearchEnvironment::set("TERMINFO", (scratch.path / "none").string() + ":" + second.string());
+    environment.set("TERMINFO", (scratch.path / "none").string() + ":" + second.string());
     EXPECT_EQ(found_columns(name), 44);
 }
 
 // An empty entry of TERMINFO_DIRS stands for /etc/terminfo, in its place: the
 // system's other directories still come after the whole list.
 TEST(TerminfoSearch, AnEmptyEntryOfTheListIsTheSystemsDirectory) {
-    const SearchEnvironment environment;
+    SearchEnvironment environment;
     EXPECT_EQ(terminfo_search_directories(), (std::vector<std::string>{"/etc/terminfo", "/lib/terminfo",
                                                                        "/usr/share/terminfo"}));
-    SearchEnvironment::set("TERMINFO_DIRS", "/a::/b:");
+    environment.set("TERMINFO_DIRS", "/a::/b:");
     EXPECT_EQ(terminfo_search_directories(),
               (std::vector<std::string>{"/a", "/etc/terminfo", "/b", "/etc/terminfo", "/etc/terminfo",
                                         "/lib/terminfo", "/usr/share/terminfo"}));
-    SearchEnvironment::set("TERMINFO_DIRS", "");
-    SearchEnvironment::set("HOME", "/h");
-    SearchEnvironment::set("TERMINFO", "/t");
+    environment.set("TERMINFO_DIRS", "");
+    environment.set("HOME", "/h");
+    environment.set("TERMINFO", "/t");
     EXPECT_EQ(terminfo_search_directories(), (std::vector<std::string>{"/t", "/h/.terminfo", "/etc/terminfo",
                                                                        "/lib/terminfo", "/usr/share/terminfo"}));
     // A description in /lib/terminfo (xterm) is found after a directory of
     // the list that follows the empty entry, as the library finds it.
     const ScratchDirectory scratch;
     ASSERT_TRUE(compile(scratch.path, "xterm", 55));
-    SearchEnvironment::set("TERMINFO_DIRS", ":" + scratch.path.string());
-    unsetenv("TERMINFO");
+    environment.set("TERMINFO_DIRS", ":" + scratch.path.string());
+    environment.set("TERMINFO", nullptr);
     EXPECT_EQ(found_columns("xterm"), 55);
 }
 
 // Where a file system ignores case, descriptions lie under the hexadecimal
 // code of their first character; the letter's directory comes first.
 TEST(TerminfoSearch, TheHexadecimalDirectoryIsSearchedAfterTheLetter) {
-    const SearchEnvironment environment;
+    SearchEnvironment environment;
     const ScratchDirectory scratch;
     ASSERT_TRUE(compile(scratch.path / "compiled", "qnt-hexadecimal", 66));
     fs::create_directories(scratch.path / "71");
     fs::copy_file(scratch.path / "compiled/q/qnt-hexadecimal", scratch.path / "71/qnt-hexadecimal");
-    SearchEnvironment::set("TERMINFO", scratch.path.string());
+    environment.set("TERMINFO", scratch.path.string());
     EXPECT_EQ(found_columns("qnt-hexadecimal"), 66);
     ASSERT_TRUE(compile(scratch.path, "qnt-hexadecimal", 77));
     EXPECT_EQ(found_columns("qnt-hexadecimal"), 77);
@@ -160,12 +147,12 @@ TEST(TerminfoSearch, TheHexadecimalDirectoryIsSearchedAfterTheLetter) {
 
 // No name leads out of the database's directories.
 TEST(TerminfoSearch, NamesThatCouldLeaveTheDatabaseAreRefused) {
-    const SearchEnvironment environment;
+    SearchEnvironment environment;
     const ScratchDirectory scratch;
     ASSERT_TRUE(compile(scratch.path / "database", "qnt-inside", 12));
     // A name that only starts with two dots is an ordinary one.
     fs::copy_file(scratch.path / "database/q/qnt-inside", scratch.path / "database/..x");  // in "./"
-    SearchEnvironment::set("TERMINFO", (scratch.path / "database").string());
+    environment.set("TERMINFO", (scratch.path / "database").string());
     EXPECT_EQ(found_columns("qnt-inside"), 12);
     for (const char* name : {"", ".", "..", "q/../q/qnt-inside", "../database/q/qnt-inside", "/qnt-inside",
                              "qnt-inside/", "a:qnt-inside"})
@@ -178,13 +165,13 @@ TEST(TerminfoSearch, NamesThatCouldLeaveTheDatabaseAreRefused) {
 // A file that holds no description is passed over for the next place; one
 // that is no regular file is never opened to wait on it.
 TEST(TerminfoSearch, FilesThatHoldNoDescriptionArePassedOver) {
-    const SearchEnvironment environment;
+    SearchEnvironment environment;
     const ScratchDirectory scratch;
     const fs::path broken = scratch.path / "broken", good = scratch.path / "good";
     ASSERT_TRUE(compile(good, "qnt-passed-over", 88));
     fs::create_directories(broken / "q");
-    SearchEnvironment::set("TERMINFO", broken.string());
-    SearchEnvironment::set("TERMINFO_DIRS", good.string());
+    environment.set("TERMINFO", broken.string());
+    environment.set("TERMINFO_DIRS", good.string());
     std::ifstream whole(good / "q/qnt-passed-over", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
     const std::string cases[] = {"", bytes.substr(0, 11), bytes.substr(0, bytes.size() - 1),
@@ -192,9 +179,9 @@ TEST(TerminfoSearch, FilesThatHoldNoDescriptionArePassedOver) {
     for (const std::string& content : cases) {
         std::ofstream(broken / "q/qnt-passed-over", std::ios::binary) << content;
         EXPECT_EQ(found_columns("qnt-passed-over"), 88) << content.size() << " bytes";
-        unsetenv("TERMINFO_DIRS");
+        environment.set("TERMINFO_DIRS", nullptr);
         EXPECT_EQ(found_columns("qnt-passed-over"), 0) << content.size() << " bytes";
-        SearchEnvironment::set("TERMINFO_DIRS", good.string());
+        environment.set("TERMINFO_DIRS", good.string());
     }
     fs::remove(broken / "q/qnt-passed-over");
     ASSERT_EQ(mkfifo((broken / "q/qnt-passed-over").c_str(), 0644), 0);
@@ -226,7 +213,7 @@ std::string written_out(const fs::path& directory, const std::string& name, int 
 // A description written out whole in TERMINFO or TERMINFO_DIRS serves the
 // names it has, as the library takes it; it is checked against the library.
 TEST(TerminfoSearch, ADescriptionWrittenOutInThePlaceServesItsNames) {
-    const SearchEnvironment environment;
+    SearchEnvironment environment;
     const ScratchDirectory scratch;
     ASSERT_TRUE(compile(scratch.path, "qnt-written-out", 99));
     for (int form : {1, 2}) {
@@ -246,9 +233,9 @@ TEST(TerminfoSearch, ADescriptionWrittenOutInThePlaceServesItsNames) {
             {"TERMINFO", dump.substr(0, 40) + "\n\t" + dump.substr(40), "qnt-written-out", 99},
         };
         for (const auto& c : cases) {
-            unsetenv("TERMINFO");
-            unsetenv("TERMINFO_DIRS");
-            SearchEnvironment::set(c.variable, c.value);
+            environment.set("TERMINFO", nullptr);
+            environment.set("TERMINFO_DIRS", nullptr);
+            environment.set(c.variable, c.value);
             EXPECT_EQ(found_columns(c.name), c.columns) << form << " " << c.variable << " " << c.name;
             const bool library_found = terminfo_library::load(c.name);
             EXPECT_EQ(library_found ? terminfo_library::number("cols") : 0, c.columns)
