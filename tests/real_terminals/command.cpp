@@ -10,6 +10,8 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "tests/terminal/pty_run.h"
+
 namespace command {
 namespace {
 
@@ -18,19 +20,11 @@ long long now_ms() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+using pty_run::exit_code_of;
+
 [[noreturn]] void exec_program(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
     set_environment(environment);
-    std::vector<char*> argv;
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-}
-
-int exit_code_of(int status) {
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return -1;
+    pty_run::exec_program(arguments);
 }
 
 // The child's status once it ended, or -1 when it has not by the deadline.
@@ -52,14 +46,7 @@ void set_environment(const std::vector<std::string>& changes) {
     setenv("LC_ALL", "C.UTF-8", 1);
     for (const char* name : {"NO_COLOR", "ESCDELAY", "COLUMNS", "LINES", "TMUX", "TMUX_PANE", "STY", "WINDOW"})
         unsetenv(name);
-    for (const std::string& change : changes) {
-        const size_t equals = change.find('=');
-        if (equals == std::string::npos) {
-            unsetenv(change.c_str());
-        } else {
-            setenv(change.substr(0, equals).c_str(), change.substr(equals + 1).c_str(), 1);
-        }
-    }
+    pty_run::change_environment(changes);
 }
 
 Result run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment, int timeout_ms) {

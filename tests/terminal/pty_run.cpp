@@ -39,25 +39,8 @@ long long now_ms() {
     unsetenv("COLUMNS");
     unsetenv("LINES");
     unsetenv("STY");  // a test run inside GNU screen: the viewer would ask for other mouse reports
-    for (const std::string& change : environment) {
-        size_t equals = change.find('=');
-        if (equals == std::string::npos) {
-            unsetenv(change.c_str());
-        } else {
-            setenv(change.substr(0, equals).c_str(), change.substr(equals + 1).c_str(), 1);
-        }
-    }
-    std::vector<char*> argv;
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-}
-
-int exit_code_of(int status) {
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return -1;
+    change_environment(environment);
+    exec_program(arguments);
 }
 
 // Takes what the program wrote, and notes its end.
@@ -307,6 +290,31 @@ void expect_terminal_restored(Run& run) {
     EXPECT_TRUE(bg.color.type & VTERM_COLOR_DEFAULT_BG) << "colours not reset";
     const char meta = last_meta_escape_sequence(run);
     EXPECT_TRUE(meta == 0 || meta == 'r') << "metaSendsEscape not given back as found: " << meta;
+}
+
+void change_environment(const std::vector<std::string>& changes) {
+    for (const std::string& change : changes) {
+        const size_t equals = change.find('=');
+        if (equals == std::string::npos) {
+            unsetenv(change.c_str());
+        } else {
+            setenv(change.substr(0, equals).c_str(), change.substr(equals + 1).c_str(), 1);
+        }
+    }
+}
+
+void exec_program(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
+int exit_code_of(int status) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
 }
 
 }  // namespace pty_run

@@ -81,4 +81,12 @@ std::string sanitizer_options(const std::string& added);
 // and what it wrote to standard error.
 int run_without_terminal(const std::vector<std::string>& arguments, std::string& error_output);
 
+// For programs started in a child of the test's own: the environment changed
+// ("NAME=value" sets, a bare "NAME" unsets), the program run in place of the
+// child (status 127 where it cannot), and a child's wait status as an exit
+// code (128 + the signal for one that a signal ended).
+void change_environment(const std::vector<std::string>& changes);
+[[noreturn]] void exec_program(const std::vector<std::string>& arguments);
+int exit_code_of(int status);
+
 }  // namespace pty_run
