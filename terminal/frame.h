@@ -25,6 +25,7 @@ struct Frame {
     const uint16_t* cells;  // the PC's, from its first row shown
     int shown_rows, shown_columns;
     int shortest_address;   // that of the first cell: none is shorter
+    int through_cells;      // the most one-byte cells that did not change written through (gaps_written_through)
     bool cursor_hidden;     // for this frame
     std::string& out;
     int used;
@@ -67,6 +68,10 @@ inline void make_room(Frame& f, int cells) {
 inline int size_or_max(const FilledIn& sequence) { return sequence.empty() ? INT_MAX : sequence.size(); }
 
 // frame_cells.cpp
+
+// How many cells of one byte each that did not change, between cells that
+// did, are written again as the cursor's shortest way past them: 0, 1 or 2.
+int gaps_written_through(Frame& f);
 
 // Draws the cells of a row that differ from the picture, and takes them into it.
 void draw_row(Frame& f, int row);

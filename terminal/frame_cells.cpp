@@ -79,28 +79,34 @@ inline char* store_glyph(Frame& f, char* out, uint16_t cell, bool hidden, const 
     return f.buffer + f.used;
 }
 
-// Where the cells from `from` on that did not change end, when writing them
-// again in the terminal's pen is the cursor's shortest way past them to the
-// cell that changed after them; else `from`. Decided here only for one or
-// two bytes, without weighing every way as move_to does: a way from the
-// first column costs a carriage return (or home) and at least a byte to go
-// right again, so it is never shorter; the cursor address is considered only
-// when it may be shorter; the move right must be longer. Anything longer is
-// left to move_to.
+// Cells that did not change, `bytes` of them written again over `cells`,
+// are the cursor's shortest way past them to the changed cell after them.
+// Decided here only for one or two bytes, without weighing every way as
+// move_to does: a way from the first column costs a carriage return (or home)
+// and at least a byte to go right again, so it is never shorter; the cursor
+// address is considered only when it may be shorter; the move right must be
+// longer. Anything longer is left to move_to.
+constexpr int most_bytes_written_through = 2;
+bool written_through(Frame& f, int bytes, int cells) {
+    return bytes <= most_bytes_written_through && bytes <= f.shortest_address &&
+           bytes < size_or_max(cursor_right(f.state.sequences, cells));
+}
+
+// Where the cells from `from` on that did not change end, when they are
+// written through (written_through) to the cell that changed after them; else
+// `from`.
 int end_of_cheap_gap(Frame& f, int row, int from, int stop) {
     const FrameState& s = f.state;
     const uint16_t* const cells = f.cells + row * pc_columns;
     const uint16_t* const shown = s.shown + row * pc_columns;
-    constexpr int most = 2;
     int bytes = 0, at = from;
     for (; at < stop && shown[at] == cells[at]; ++at) {
         const uint16_t cell = cells[at];
         if (s.looks.pen_number[cell >> 8] != s.pen_number) return from;
         bytes += s.looks.hidden[cell >> 8] ? 1 : glyph_bytes(f.state.glyphs, static_cast<uint8_t>(cell)).size;
-        if (bytes > most) return from;
+        if (bytes > most_bytes_written_through) return from;
     }
-    if (at == stop || bytes > f.shortest_address) return from;
-    if (bytes >= size_or_max(cursor_right(f.state.sequences, at - from))) return from;
+    if (at == stop || !written_through(f, bytes, at - from)) return from;
     return at;
 }
 
@@ -132,7 +138,7 @@ int first_marked(EightLanes marked) {
 // written: each is printable ASCII (20h..7Eh) in the stretch's attribute
 // (`attribute_bits`, the high byte); each changed (differs from `before`),
 // or lies in a run of at most `gap_cells` that did not change, between cells
-// that did, which is written through (see end_of_cheap_gap: such a cell is a
+// that did, which is written through (see gaps_written_through: such a cell is a
 // byte); and, where blanks may be erased, none is a blank followed by a blank
 // (nor a blank last: the cell after it is not among the eight).
 int plain_cells_of_eight(EightCells now, EightCells before, uint16_t attribute_bits, bool erasable, int gap_cells) {
@@ -202,19 +208,13 @@ int write_stretch(Frame& f, int row, int column, int end, int stop, bool erasabl
     char* out = f.buffer + f.used;
     const bool eight_at_a_time = !some_hidden && s.glyphs.ascii_as_itself;
     const uint16_t attribute_bits = static_cast<uint16_t>(attribute << 8);
-    // The longest run of unchanged ASCII cells in this pen that is written
-    // through, as end_of_cheap_gap would find: a byte a cell.
-    int gap_cells = 0;
-    while (gap_cells < 2 && gap_cells + 1 <= f.shortest_address &&
-           gap_cells + 1 < size_or_max(cursor_right(s.sequences, gap_cells + 1)))
-        ++gap_cells;
     int at = column;
     while (at < stop) {
         // Plain cells eight at a time: whatever else would be weighed for
         // them, they would be written just so.
         while (eight_at_a_time && at >= end && at + 8 <= stop) {
             const EightCells now = load_eight(cells + at), before = load_eight(shown + at);
-            const int plain = plain_cells_of_eight(now, before, attribute_bits, erasable, gap_cells);
+            const int plain = plain_cells_of_eight(now, before, attribute_bits, erasable, f.through_cells);
             if (plain == 0 && eight_of_one_changed_cell(now, before, attribute_bits)) {
                 const GlyphBytes& glyph = s.glyphs.code[static_cast<uint8_t>(now[0])];
                 if (glyph.size == 0 || glyph.size == overlong_glyph) break;
@@ -296,6 +296,12 @@ int first_changed(const uint16_t* cells, const uint16_t* shown, int column, int 
 }
 
 }  // namespace
+
+int gaps_written_through(Frame& f) {
+    int cells = 0;
+    while (cells < most_bytes_written_through && written_through(f, cells + 1, cells + 1)) ++cells;
+    return cells;
+}
 
 bool skips_last_cell(const FrameState& state, const Capabilities& caps, int row, int column) {
     // Writing the last cell of the screen scrolls a terminal with automatic

@@ -76,7 +76,8 @@ void write_frame(FrameState& state, const FrameSettings& settings, const PcScree
     const Layout layout = layout_of(state.rows, state.columns);
     // The picture holds the terminal's rows: row 0 is the PC's first row shown.
     Frame f{state, *settings.capabilities, screen.cells + layout.first_row * pc_columns, layout.shown_rows,
-            layout.shown_columns, cursor_to(state.sequences, 0, 0).size(), false, out, 0, {}};
+            layout.shown_columns, cursor_to(state.sequences, 0, 0).size(), 0, false, out, 0, {}};
+    f.through_cells = gaps_written_through(f);
     // After the last frame every row it drew matched the PC's: only the rows
     // stored into since can differ, and the rows the picture does not know, or
     // all of them once a scroll moved rows in the picture.
